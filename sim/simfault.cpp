@@ -16,6 +16,7 @@ constexpr FaultName kNames[] = {
     {SimFault::ChunkBadCode, "chunk-bad-code"}, {SimFault::ChunkLong, "chunk-long"},
     {SimFault::ChunkOverrun, "chunk-overrun"},  {SimFault::CloseMidPicture, "close-mid-picture"},
     {SimFault::SilenceMidPicture, "silence-mid-picture"}, {SimFault::BadPicture, "bad-picture"},
+    {SimFault::FrameCycle, "frame-cycle"}, {SimFault::BackInTime, "back-in-time"}, {SimFault::BadRecord, "bad-record"},
 };
 
 } // namespace

@@ -28,6 +28,12 @@ enum class SimFault {
     CloseMidPicture,   // the connection is closed after two chunks
     SilenceMidPicture, // no chunk after the second is answered
     BadPicture,        // the picture arrives whole, but its bytes are no JPEG
+    // Information records (set on JI), for a recorder whose pictures stop
+    // moving forward:
+    FrameCycle, // every record carries the second of the first one faulted,
+                // its frame numbers going round 00..99 for ever
+    BackInTime, // every record is one second earlier than the one before
+    BadRecord,  // the record's time bytes are no digits
 };
 
 // The name used on the command line ("refuse", "bad-ack", ...).

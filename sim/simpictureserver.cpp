@@ -98,7 +98,7 @@ SimAnswer CSimPictureServer::Handle(const SimRequest& request, SimFault fault, b
     const int nParams = static_cast<std::uint8_t>(strFrame[1]);
     const char chCode = strFrame[3];
     if (chCode == 'I')
-        return nParams == 0 ? Info() : Nak();
+        return nParams == 0 ? Info(fault) : Nak();
     if (chCode == 'U')
         return nParams == 0 ? StartUpload(fault) : Nak();
     if (chCode >= '0' && chCode <= '6' && nParams == (chCode == '0' ? J0_PARAMS : 0))
@@ -149,13 +149,25 @@ SimAnswer CSimPictureServer::Move(int j, const std::string& strFrame, bool bOn)
     return Ack();
 }
 
-SimAnswer CSimPictureServer::Info()
+SimAnswer CSimPictureServer::Info(SimFault fault)
 {
     std::string strParams(3 + INFO_SIZE, '\0');
-    const CSimRecording::Picture picture = m_recording.At(Position());
+    CSimRecording::Picture picture = m_recording.At(Position());
     if (picture.nIndex >= 0) {
+        const bool bFaulted = fault == SimFault::FrameCycle || fault == SimFault::BackInTime
+                           || fault == SimFault::BadRecord;
+        if (bFaulted && m_nFaultedInfos++ == 0)
+            m_nFaultBaseMs = picture.nTimeMs - picture.nTimeMs % 1000;
+        if (fault == SimFault::FrameCycle) {
+            picture.nTimeMs = m_nFaultBaseMs;
+            picture.nFrame = static_cast<int>((m_nFaultedInfos - 1) % 100);
+        } else if (fault == SimFault::BackInTime) {
+            picture.nTimeMs = m_nFaultBaseMs - 1000 * (m_nFaultedInfos - 1);
+        }
         std::uint8_t record[INFO_SIZE] = {};
         CSimPicture::MakeInfo(picture.nCamera, SimDateTime::FromMs(picture.nTimeMs), picture.nFrame, record);
+        if (fault == SimFault::BadRecord)
+            std::fill(record + 5, record + 17, static_cast<std::uint8_t>('?'));
         std::copy(std::begin(record), std::end(record), strParams.begin() + 3);
     }
     return {{}, PictureFrame('I', strParams), false};

@@ -72,13 +72,17 @@ private:
     };
 
     SimAnswer Move(int j, const std::string& strFrame, bool bOn);
-    SimAnswer Info();
+    SimAnswer Info(SimFault fault);
     SimAnswer StartUpload(SimFault fault);
     SimAnswer Chunk();
     std::shared_ptr<const std::string> Encoded(long long nIndex);
 
     CSimRecording m_recording;
     long long m_nPosition = 0;
+    // Records answered under an information-record fault, and the time the
+    // first of them carried.
+    long long m_nFaultedInfos = 0;
+    long long m_nFaultBaseMs = 0;
     Upload m_upload;
     std::shared_ptr<const std::string> m_fixed;
     long long m_nCachedIndex = -1;

@@ -137,6 +137,13 @@ private:
     int m_nLastCount = 0;
 };
 
+void ReportKeptAside(const CFileDBase& db)
+{
+    if (!db.KeptAside().empty())
+        std::cerr << "vx2200ctl: backup: " << db.FilePath() << " could not be read whole; it was kept as "
+                  << db.KeptAside() << " and a new event list was started\n";
+}
+
 void PrintSummary(const CBackupRun& run)
 {
     const bool bAny = run.SavedCount() > 0;
@@ -196,19 +203,21 @@ int RunBackup(CVX2200Ctrl& ctrl, const CBackupJob& job)
     CVXImage image(&ctrl, scratch.Path());
     CVX2200NETApp::CreateDirectoryPath(job.strFolder);
     CBackupRun run(image, job.strFolder, job.strEventName, job.start, job.end);
+    // Entered right after the first picture came, before any is stored:
+    // whatever ends the run now, what it stores is listed.
+    CFileDBase db(job.strProgDir);
+    run.SetDatabase(&db);
     if (!run.Start()) {
+        if (run.RegisterFailed()) {
+            std::cerr << "vx2200ctl: backup: " << db.FilePath() << ": cannot be written; nothing saved\n";
+            return EXIT_CANTCREAT;
+        }
         const int nStatus = ctrl.m_nResult != 0 ? ctrl.m_nResult : CVX2200Ctrl::STATUS_WRONG_ANSWER;
         std::cerr << "vx2200ctl: backup: no picture at or after " << job.start.Format() << ": status " << nStatus
                   << "; nothing saved\n";
         return nStatus;
     }
-    // Entered at once: whatever happens to the run now, what it stores is listed.
-    CFileDBase db(job.strProgDir);
-    db.Load();
-    if (!db.AddEvent(job.strEventName, run.EventFolder())) {
-        std::cerr << "vx2200ctl: backup: " << db.FilePath() << ": cannot be written; nothing saved\n";
-        return EXIT_CANTCREAT;
-    }
+    ReportKeptAside(db);
     CatchInterrupts();
     {
         CProgressBar bar;
@@ -220,10 +229,19 @@ int RunBackup(CVX2200Ctrl& ctrl, const CBackupJob& job)
         }
         bar.Finish(run, g_bInterrupted != 0);
     }
+    // A run that saved nothing takes its event back.
+    run.Conclude();
     PrintSummary(run);
     if (run.HasFailed()) {
         std::cerr << "vx2200ctl: backup: a picture could not be written below " << run.EventFolder() << "\n";
         return EXIT_CANTCREAT;
     }
-    return g_bInterrupted ? CBackupJob::EXIT_INTERRUPTED : 0;
+    if (g_bInterrupted)
+        return CBackupJob::EXIT_INTERRUPTED;
+    if (run.EndedEarly()) {
+        std::cerr << "vx2200ctl: backup: ended before " << job.end.Format() << " (the recorder's pictures stopped"
+                  << " coming or moving towards it); " << run.SavedCount() << " pictures saved\n";
+        return CBackupJob::EXIT_ENDED_EARLY;
+    }
+    return 0;
 }

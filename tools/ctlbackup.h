@@ -9,7 +9,8 @@
 // file, under $XDG_CONFIG_HOME). A terminal on standard error shows a progress
 // bar; the run ends with one line on standard output:
 //   saved=N first=YYYY-MM-DD hh:mm:ss last=YYYY-MM-DD hh:mm:ss
-// SIGINT or SIGTERM ends it cleanly after the picture in hand.
+// SIGINT or SIGTERM ends it cleanly after the picture in hand. A run that saved
+// no picture leaves no event behind.
 #pragma once
 
 #include "store/civiltime.h"
@@ -22,6 +23,7 @@ class CVX2200Ctrl;
 struct CBackupJob {
     static constexpr int ARG_COUNT = 6;
     static constexpr int EXIT_INTERRUPTED = 130;
+    static constexpr int EXIT_ENDED_EARLY = 75;
 
     CCivilTime start;
     CCivilTime end;
@@ -36,7 +38,10 @@ std::string ParseBackupArgs(const std::vector<std::string>& args, CBackupJob& jo
 // Before connecting: the program folder and the dialog's checks. 0, or the
 // exit status of a refusal (65) with its text written to standard error.
 int PrepareBackup(CBackupJob& job);
-// The run on a connected recorder; the exit status: 0 finished, the link
-// status of a first picture that could not be fetched, 73 for a store or a
-// database that cannot be written, 130 when interrupted.
+// The run on a connected recorder; the exit status: 0 finished (the end time
+// or the end of the recording reached), the link status of a first picture
+// that could not be fetched, 73 for a store or a database that cannot be
+// written, 75 for a run that ended early (the link lost, a picture that would
+// not fetch or decode, the recorder's pictures no longer moving towards the
+// end time), 130 when interrupted.
 int RunBackup(CVX2200Ctrl& ctrl, const CBackupJob& job);

@@ -34,6 +34,8 @@ CProgressDlg::CProgressDlg(int nMode, int nRange, const CCivilTime& start, const
     CVXImage* pImage = pApp ? pApp->GetImage() : nullptr;
     if (m_nMode == MODE_BACKUP && pImage) {
         m_pRun = std::make_unique<CBackupRun>(*pImage, strBackupFolder, strEventName, start, end);
+        // The event is entered before the first picture is stored.
+        m_pRun->SetDatabase(pApp->GetFileDB());
         m_pRun->Start();
     }
     if (FailedToStart()) {
@@ -100,7 +102,10 @@ void CProgressDlg::ShowState()
     const int nProgress = m_pRun ? m_pRun->Progress() : CBackupRun::PROGRESS_ENDED;
     m_pProgress->setValue(nProgress * m_nRange / CBackupRun::RANGE);
     const int nTextId = m_pRun ? m_pRun->TextId() : CBackupRun::STRING_FAILED;
-    const QString strText = ResString(nTextId).left(MAX_TEXT);
+    QString strText = ResString(nTextId);
+    if (nTextId == CBackupRun::STRING_ENDED_EARLY)
+        strText = strText.arg(m_pRun->SavedCount());
+    strText = strText.left(MAX_TEXT);
     if (m_pText->text() != strText)
         m_pText->setText(strText);
     if (!m_pRun || m_pRun->IsOver()) {
@@ -111,8 +116,11 @@ void CProgressDlg::ShowState()
 
 void CProgressDlg::OnButton()
 {
-    if (m_pRun)
+    if (m_pRun) {
         m_pRun->Stop();
+        // A run that saved nothing leaves no event behind.
+        m_pRun->Conclude();
+    }
     m_pTimer->stop();
     done(1);
 }

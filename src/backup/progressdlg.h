@@ -1,8 +1,10 @@
 // The backup's progress dialog: runs a timed backup (CBackupRun) from its
 // 20-ms timer, one picture a tick, with a progress bar over the time range and
-// a text that ends in "Backup Finsihed." or "Backup Failed.". Its one button
-// ends the dialog at any time, which ends the run; Enter, Esc and the close box
-// do nothing.
+// a text that ends in "Backup Finsihed.", "Backup Failed." or, for a run that
+// did not reach its end time, that it ended early and how many pictures were
+// saved. The event is entered in the database before the first picture is
+// stored. Its one button ends the dialog at any time, which ends the run;
+// Enter, Esc and the close box do nothing.
 #pragma once
 
 #include "store/civiltime.h"

@@ -24,7 +24,9 @@ bool WriteAll(int nFd, const void* pData, std::size_t n)
 
 std::optional<std::string> ReadFileBytes(const std::string& strPath, std::size_t nLimit)
 {
-    int nFd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without blocking: a named pipe or a device in the file's place
+    // must not hang the open; only a regular file is then read.
+    int nFd = ::open(strPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (nFd < 0)
         return std::nullopt;
     struct stat st {};

@@ -68,3 +68,25 @@ bool CStringTable::Has(int nId, Language lang)
     return Find(nId, lang) != nullptr;
 }
 
+
+std::string CStringTable::Format(int nId, std::initializer_list<std::string_view> args)
+{
+    return Format(nId, CurrentLanguage(), args);
+}
+
+std::string CStringTable::Format(int nId, Language lang, std::initializer_list<std::string_view> args)
+{
+    const std::string_view text = Load(nId, lang);
+    std::string strOut;
+    strOut.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t nArg = i + 1 < text.size() ? static_cast<std::size_t>(text[i + 1] - '1') : args.size();
+        if (text[i] == '%' && nArg < args.size() && text[i + 1] >= '1') {
+            strOut += *(args.begin() + nArg);
+            ++i;
+        } else {
+            strOut += text[i];
+        }
+    }
+    return strOut;
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,11 @@ public:
     // The text of resource nId in the current language; empty when there is none.
     static std::string_view Load(int nId);
     static std::string_view Load(int nId, Language lang);
+
+    // The text of resource nId with %1, %2, ... replaced by the given texts
+    // (in one pass: a text put in is never replaced again).
+    static std::string Format(int nId, std::initializer_list<std::string_view> args);
+    static std::string Format(int nId, Language lang, std::initializer_list<std::string_view> args);
 
     // Whether resource nId exists in the given language's table.
     static bool Has(int nId, Language lang);

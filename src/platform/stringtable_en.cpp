@@ -128,6 +128,10 @@ const StringEntry kStringsEnglish[] = {
     {344, "   20 SEC"},
     {345, "   30 SEC"},
     {346, "   60 SEC"},
+    // The project's own texts (%1, %2: what the text names)
+    {2001, "The event list %1 could not be read whole. It was kept as %2, and a new event list was started."},
+    {2002, "Backup ended early: %1 pictures saved."},
+    {2003, "Pictures cannot be saved: %1 is not a folder of the event."},
     // Integer field validation (%1, %2: the bounds)
     {61712, "Please enter an integer."},
     {61714, "Please enter an integer between %1 and %2."},

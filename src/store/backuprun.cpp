@@ -2,6 +2,9 @@
 
 #include "image/vximage.h"
 #include "platform/fileutil.h"
+#include "store/filedbase.h"
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -29,6 +32,12 @@ CCivilTime TimeOf(const CPictureStamp& stamp)
     return {stamp.nYear, stamp.nMonth, stamp.nDay, stamp.nHour, stamp.nMinute, stamp.nSecond};
 }
 
+// Orders pictures by recording time, then by frame number within the second.
+long long KeyOf(const CPictureStamp& stamp)
+{
+    return TimeOf(stamp).Seconds() * 100 + stamp.nFrame;
+}
+
 } // namespace
 
 CBackupRun::CBackupRun(CVXImage& image, const std::string& strBackupFolder, const std::string& strEventName,
@@ -39,7 +48,10 @@ CBackupRun::CBackupRun(CVXImage& image, const std::string& strBackupFolder, cons
 {
 }
 
-CBackupRun::~CBackupRun() = default;
+CBackupRun::~CBackupRun()
+{
+    Conclude();
+}
 
 std::string CBackupRun::EventFolderOf(const std::string& strFolder, const std::string& strName)
 {
@@ -62,8 +74,33 @@ bool CBackupRun::Start()
         return false;
     }
     // Made here, one level; a folder that cannot be made fails the first store.
-    MakeDirectory(m_strEventFolder);
+    m_bMadeEventFolder = MakeDirectory(m_strEventFolder);
+    // Entered before the first picture is stored: whatever ends the run, the
+    // file viewer lists what it stored.
+    if (m_pDb) {
+        if (!m_pDb->AddEvent(m_strEventName, m_strEventFolder)) {
+            m_bRegisterFailed = true;
+            Fail();
+            m_bFetchOk = false;
+            return false;
+        }
+        m_bRegistered = true;
+    }
     return true;
+}
+
+void CBackupRun::Conclude()
+{
+    if (m_bConcluded)
+        return;
+    m_bConcluded = true;
+    if (m_nSaved > 0)
+        return;
+    if (m_bRegistered && m_pDb)
+        m_pDb->RemoveEvent(m_strEventName, m_strEventFolder);
+    // Only a folder this run made, and only while it is empty.
+    if (m_bMadeEventFolder)
+        ::rmdir(m_strEventFolder.c_str());
 }
 
 void CBackupRun::Step()
@@ -78,9 +115,28 @@ void CBackupRun::Step()
     }
     // A record whose time or camera is no picture's is passed over: it never
     // becomes a path.
-    if (const auto stamp = CPictureStamp::FromInfo(m_info.data(), m_info.size()))
+    const auto stamp = CPictureStamp::FromInfo(m_info.data(), m_info.size());
+    CountStall(stamp);
+    if (stamp)
         StorePicture(*stamp);
+    if (m_nStall >= MAX_STALL_STEPS) {
+        EndEarly();
+        return;
+    }
     FetchNext();
+}
+
+// A picture no later than the latest one stored, or a record the store
+// refuses, brings the run no closer to its end.
+void CBackupRun::CountStall(const std::optional<CPictureStamp>& stamp)
+{
+    const long long nKey = stamp ? KeyOf(*stamp) : LLONG_MIN;
+    if (stamp && nKey > m_nLatestKey) {
+        m_nLatestKey = nKey;
+        m_nStall = 0;
+    } else {
+        ++m_nStall;
+    }
 }
 
 void CBackupRun::StorePicture(const CPictureStamp& stamp)
@@ -106,7 +162,9 @@ void CBackupRun::FetchNext()
     const Info previous = m_info;
     m_bFetchOk = m_image.FetchPicture(m_info.data(), m_pFrame.get(), CMD_FORWARD) != 0;
     if (!m_bFetchOk) {
-        Finish();
+        // The link lost, or a picture that would not come or decode: the
+        // pictures up to the end time were not all saved.
+        EndEarly();
         return;
     }
     // The recorder stays on its newest picture when asked for the next one: a
@@ -123,6 +181,15 @@ void CBackupRun::Finish()
     // A run that has failed stays failed.
     if (m_nTextId != STRING_FAILED)
         m_nTextId = STRING_FINISHED;
+    m_bOver = true;
+    m_bFetchOk = false;
+}
+
+void CBackupRun::EndEarly()
+{
+    // A run that has failed or finished keeps what it said.
+    if (m_nTextId == STRING_RUNNING)
+        m_nTextId = STRING_ENDED_EARLY;
     m_bOver = true;
     m_bFetchOk = false;
 }

@@ -1,11 +1,19 @@
 #include "store/filedbase.h"
 
+#include "platform/filelock.h"
 #include "platform/fileutil.h"
 #include "platform/prompter.h"
+#include "platform/stringtable.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -36,6 +44,28 @@ std::int32_t GetInt32(std::string_view bytes)
     for (std::size_t b = 0; b < COUNT_SIZE; ++b)
         nRaw |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[b])) << (8 * b);
     return static_cast<std::int32_t>(nRaw);
+}
+
+// "YYYYMMDD-hhmmss" of the local time now.
+std::string DateStamp()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local {};
+    ::localtime_r(&now, &local);
+    char szStamp[32];
+    std::strftime(szStamp, sizeof szStamp, "%Y%m%d-%H%M%S", &local);
+    return szStamp;
+}
+
+// strPath with ".kept-<date>" added, and "-2", "-3", ... when that is taken:
+// an earlier kept file is never replaced.
+std::string FreeKeptName(const std::string& strPath)
+{
+    const std::string strBase = strPath + CFileDBase::KEPT_SUFFIX + DateStamp();
+    std::string strName = strBase;
+    for (int n = 2; PathExists(strName) && n < 1000; ++n)
+        strName = strBase + "-" + std::to_string(n);
+    return PathExists(strName) ? std::string() : strName;
 }
 
 } // namespace
@@ -103,21 +133,77 @@ bool CFileDBase::Load()
     return true;
 }
 
+CFileDBase::FileState CFileDBase::Inspect(const std::string& strPath)
+{
+    struct stat st {};
+    if (::lstat(strPath.c_str(), &st) != 0)
+        return errno == ENOENT ? FileState::Missing : FileState::Unreadable;
+    // Opened the way Load opens it: without blocking, then only a regular file.
+    const int nFd = ::open(strPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (nFd < 0)
+        return FileState::Unreadable;
+    const bool bRegular = ::fstat(nFd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(nFd);
+    if (!bRegular)
+        return FileState::Unreadable;
+    return static_cast<std::size_t>(st.st_size) == FILE_SIZE ? FileState::Whole : FileState::Partial;
+}
+
+// A file that is not a whole, readable database goes aside before the table
+// replaces it, so its events can still be recovered. False when it is still
+// in the way.
+bool CFileDBase::KeepAsideIfDamaged()
+{
+    const FileState state = Inspect(m_strFilePath);
+    if (state == FileState::Missing || state == FileState::Whole)
+        return true;
+    const std::string strKept = FreeKeptName(m_strFilePath);
+    if (strKept.empty() || ::rename(m_strFilePath.c_str(), strKept.c_str()) != 0)
+        return false;
+    m_strKeptAside = strKept;
+    GetPrompter().MessageBox(CStringTable::Format(STRING_KEPT_ASIDE, {m_strFilePath, strKept}), MESSAGE_CAPTION,
+                             MessageIcon::Warning, MessageButtons::Ok);
+    return true;
+}
+
 bool CFileDBase::Save()
 {
-    if (WriteFileAtomically(m_strFilePath, Encode(m_entries)))
-        return true;
-    GetPrompter().MessageBox(SAVE_ERROR_TEXT, MESSAGE_CAPTION, MessageIcon::Warning, MessageButtons::Ok);
-    return false;
+    m_bLastSaveOk = KeepAsideIfDamaged() && WriteFileAtomically(m_strFilePath, Encode(m_entries));
+    if (!m_bLastSaveOk)
+        GetPrompter().MessageBox(SAVE_ERROR_TEXT, MESSAGE_CAPTION, MessageIcon::Warning, MessageButtons::Ok);
+    return m_bLastSaveOk;
 }
 
 bool CFileDBase::AddEvent(const std::string& strName, const std::string& strPath)
 {
     // A path cut short would name another folder, which the viewer could later
     // list or delete as this event's: such an event is not recorded at all.
-    if (IsFull() || FitText(strPath, MAX_PATH_BYTES) != strPath)
+    if (FitText(strPath, MAX_PATH_BYTES) != strPath)
+        return false;
+    CFileLock lock;
+    if (lock.Acquire(m_strFilePath + LOCK_SUFFIX) == CFileLock::Result::Busy) {
+        m_bLastSaveOk = false;
+        GetPrompter().MessageBox(SAVE_ERROR_TEXT, MESSAGE_CAPTION, MessageIcon::Warning, MessageButtons::Ok);
+        return false;
+    }
+    // What another program added since this one read the file stays.
+    Load();
+    if (IsFull())
         return false;
     m_entries.push_back({FitText(strName, MAX_NAME_BYTES), strPath});
+    return Save();
+}
+
+bool CFileDBase::RemoveEvent(const std::string& strName, const std::string& strPath)
+{
+    CFileLock lock;
+    if (lock.Acquire(m_strFilePath + LOCK_SUFFIX) == CFileLock::Result::Busy || !Load())
+        return false;
+    const CEventEntry wanted {FitText(strName, MAX_NAME_BYTES), strPath};
+    const auto found = std::find(m_entries.rbegin(), m_entries.rend(), wanted);
+    if (found == m_entries.rend())
+        return true;
+    m_entries.erase(std::next(found).base());
     return Save();
 }
 
@@ -149,8 +235,18 @@ bool CFileDBase::GetEntries(Entries& entries)
 
 bool CFileDBase::RemoveMissing()
 {
-    if (!Load())
+    CFileLock lock;
+    const bool bLocked = lock.Acquire(m_strFilePath + LOCK_SUFFIX) != CFileLock::Result::Busy;
+    if (!Load()) {
+        // Something that cannot be read stands where the database belongs:
+        // it is kept aside and the list starts again, empty.
+        if (bLocked && Inspect(m_strFilePath) == FileState::Unreadable)
+            Save();
         return false;
+    }
+    // While another program holds the lock it may be adding: nothing is dropped.
+    if (!bLocked)
+        return true;
     Entries kept;
     for (const CEventEntry& entry : m_entries) {
         if (!entry.strPath.empty() && PathExists(entry.strPath))

@@ -6,8 +6,17 @@
 //                   name  256 bytes, NUL-terminated
 //                   path  260 bytes, NUL-terminated
 // Texts are kept as the bytes of the file (UTF-8 when this program wrote them).
-// The in-memory table is a cache: every reading operation except AddEvent
-// reloads the file first and every change ends with Save.
+// The in-memory table is a cache: every reading operation reloads the file
+// first and every change ends with Save.
+//
+// The program and the command-line tools may update the file at the same
+// time: every read-modify-write (AddEvent, RemoveEvent, RemoveMissing) holds
+// an advisory lock on VX2200DB.db.lock beside it and re-reads the file under
+// it, so no update loses another's event. A file that exists but cannot be
+// read, or does not have the database's size, is never replaced by a smaller
+// table: before the first save it is kept aside next to it under a dated name
+// (VX2200DB.db.kept-YYYYMMDD-hhmmss), the operator is told once, and the new
+// table starts from what could be read.
 #pragma once
 
 #include <array>
@@ -34,6 +43,17 @@ public:
     static constexpr std::size_t MAX_PATH_BYTES = PATH_SIZE - 1; // 259
     static constexpr const char* FILE_NAME = "VX2200DB.db";
     static constexpr const char* SAVE_ERROR_TEXT = "Error Opening File";
+    static constexpr const char* LOCK_SUFFIX = ".lock";
+    static constexpr const char* KEPT_SUFFIX = ".kept-";
+    static constexpr int STRING_KEPT_ASIDE = 2001;
+
+    // What the file on disk is.
+    enum class FileState {
+        Missing,    // nothing at the path
+        Whole,      // a regular file of the database's size
+        Partial,    // a regular file of another size: read as far as it goes
+        Unreadable, // something that cannot be read (no right, a folder, a pipe)
+    };
 
     using Image = std::array<unsigned char, FILE_SIZE>;
     using Entries = std::vector<CEventEntry>;
@@ -47,15 +67,21 @@ public:
     // Reads the file. When it cannot be read the table becomes empty and the
     // result is false; nothing is shown.
     bool Load();
-    // Replaces the file with the table (atomically). On failure shows "Error
-    // Opening File" and returns false; the table keeps its contents.
+    // Replaces the file with the table (atomically). A file that is not a whole
+    // readable database is kept aside first (the operator is told once). On
+    // failure shows "Error Opening File" and returns false; the table keeps
+    // its contents.
     bool Save();
 
-    // Appends an event to the table as it stands (callers Load first) and saves.
-    // False, with nothing changed, when the table is full or the path does not
-    // fit its field; otherwise Save's result. A name longer than 255 bytes is cut
-    // at a character boundary.
+    // Under the lock: re-reads the file, appends an event and saves. False,
+    // with nothing changed, when the table is full, the path does not fit its
+    // field or the lock cannot be had; otherwise Save's result. A name longer
+    // than 255 bytes is cut at a character boundary.
     bool AddEvent(const std::string& strName, const std::string& strPath);
+    // Under the lock: re-reads the file and drops the last entry with exactly
+    // this name and path (a run that saved nothing takes its entry back).
+    // True when the file holds no such entry afterwards.
+    bool RemoveEvent(const std::string& strName, const std::string& strPath);
     bool IsFull() const { return m_entries.size() >= static_cast<std::size_t>(MAX_EVENT); }
 
     // Reloads; true when no valid entry carries exactly this name (letter case
@@ -69,9 +95,17 @@ public:
     // emptied) when the file cannot be read.
     bool GetEntries(Entries& entries);
 
-    // Reloads, keeps the entries whose path exists (in their order) and saves.
-    // False only when the file cannot be read.
+    // Under the lock: reloads, keeps the entries whose path exists (in their
+    // order) and saves. False only when the file cannot be read; a file that
+    // exists but cannot be read is then kept aside and an empty table saved.
     bool RemoveMissing();
+
+    // Whether the last Save wrote the file.
+    bool LastSaveOk() const { return m_bLastSaveOk; }
+    // Where the last unreadable or partial file was kept; empty when none was.
+    const std::string& KeptAside() const { return m_strKeptAside; }
+    // What is at strPath now.
+    static FileState Inspect(const std::string& strPath);
 
     // The table as the file holds it, and back. Decode never trusts its input: a
     // count outside 0..255 is clamped, only whole entries present count, bytes
@@ -85,6 +119,10 @@ public:
     static std::string FitText(const std::string& strText, std::size_t nMaxBytes);
 
 private:
+    bool KeepAsideIfDamaged();
+
     std::string m_strFilePath;
     Entries m_entries;
+    bool m_bLastSaveOk = true;
+    std::string m_strKeptAside;
 };

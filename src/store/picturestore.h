@@ -4,6 +4,12 @@
 // its second folder, flushed and renamed, so no picture file is ever seen half
 // written; a picture of the same name is replaced. Shared by the viewer's
 // Image run, the backup progress dialog and the command-line backup.
+//
+// The folder chosen for the event is the operator's path (links in it are
+// followed); below it, the event folder and every level under it are made and
+// entered relative to the level above without following a link (mkdirat,
+// openat with O_NOFOLLOW | O_DIRECTORY): a link or a file at any of them ends
+// the save with NotAFolder, so no picture is ever written outside the event.
 #pragma once
 
 #include "store/picturestamp.h"
@@ -23,6 +29,7 @@ public:
         Skipped,     // a bad information record, or no picture in the source
         DiskFull,    // not enough free space for it (only with the space check)
         WriteFailed, // a folder or the file could not be made or written
+        NotAFolder,  // a level of the event is a link or not a folder
     };
 
     // Free bytes available to the user on the file system holding a path;
@@ -41,13 +48,17 @@ public:
     std::string PicturePath(const unsigned char* pInfo, std::size_t nInfoSize) const;
 
     // Stores the picture in strSourcePath (its first 535,680 bytes) under the
-    // record's path, making the folders below the event folder that are
+    // record's path, making the event folder and the folders below it that are
     // missing. With bCheckSpace, a picture that would not fit the free space is
     // refused with DiskFull before anything is written.
     SaveResult SavePicture(const unsigned char* pInfo, std::size_t nInfoSize, const std::string& strSourcePath,
                            bool bCheckSpace);
+    // Stores bytes under the record's path, the same way.
+    SaveResult SaveBytes(const CPictureStamp& stamp, const std::string& strBytes);
     // The path of the last picture written.
     const std::string& LastWritten() const { return m_strLastWritten; }
+    // The level that ended the last save with NotAFolder (its full path).
+    const std::string& BadLevel() const { return m_strBadLevel; }
 
     // True when nSize is below the free space available to the user on the
     // file system holding strPath (or, while it does not exist yet, its
@@ -61,9 +72,12 @@ public:
 
 private:
     bool HasSpaceFor(std::uint64_t nSize) const;
-    bool MakeFolders(const CPictureStamp& stamp) const;
+    // Opens the second folder of a stamp, making the levels that are missing;
+    // -1 with the result set when it cannot.
+    int OpenSecondFolder(const CPictureStamp& stamp, SaveResult& result);
 
     std::string m_strPrefix;
     std::string m_strLastWritten;
+    std::string m_strBadLevel;
     FreeSpaceQuery m_freeSpace;
 };

@@ -132,7 +132,35 @@ std::string CStoreWalk::PathKey(const std::string& strPath) const
     return strKey;
 }
 
-CStoreWalk::Names CStoreWalk::ReadLevel(const std::string& strFolder, int nLevel)
+CStoreWalk::CWalkScope::CWalkScope(CStoreWalk& walk) : m_walk(walk)
+{
+    ++m_walk.m_nScopeDepth;
+}
+
+CStoreWalk::CWalkScope::~CWalkScope()
+{
+    if (--m_walk.m_nScopeDepth == 0)
+        m_walk.m_cache.clear();
+}
+
+// The names of a level's folder, read once per call: the folder last read at
+// each level is kept while the call runs. A reference into the cache stays
+// good while only deeper levels are read.
+const CStoreWalk::Names& CStoreWalk::ReadLevel(const std::string& strFolder, int nLevel)
+{
+    const std::size_t nSlot = static_cast<std::size_t>(std::clamp(nLevel, 0, PICTURE_LEVEL));
+    if (m_cache.size() <= nSlot)
+        m_cache.resize(static_cast<std::size_t>(PICTURE_LEVEL) + 1);
+    CachedLevel& cached = m_cache[nSlot];
+    if (!cached.bValid || cached.strFolder != strFolder) {
+        cached.names = EnumerateLevel(strFolder, nLevel);
+        cached.strFolder = strFolder;
+        cached.bValid = true;
+    }
+    return cached.names;
+}
+
+CStoreWalk::Names CStoreWalk::EnumerateLevel(const std::string& strFolder, int nLevel)
 {
     ++m_nFolderReads;
     Names names;
@@ -153,12 +181,14 @@ CStoreWalk::Names CStoreWalk::ReadLevel(const std::string& strFolder, int nLevel
 
 std::string CStoreWalk::FirstPicture(const std::string& strFolder)
 {
+    const CWalkScope scope(*this);
     const Names pictures = ReadLevel(strFolder, PICTURE_LEVEL);
     return pictures.empty() ? std::string() : Join(strFolder, pictures.front());
 }
 
 std::string CStoreWalk::NextPicture(const std::string& strFolder, const std::string& strCurrent)
 {
+    const CWalkScope scope(*this);
     const auto folder = Components(strFolder);
     const auto current = Components(strCurrent);
     if (!folder || !current || current->empty())
@@ -186,6 +216,7 @@ std::string CStoreWalk::FirstDescendant(const std::string& strFolder, int nLevel
 
 std::string CStoreWalk::NextFolder(const std::string& strStart)
 {
+    const CWalkScope scope(*this);
     const auto start = Components(strStart);
     if (!start || start->empty() || start->size() > static_cast<std::size_t>(SECOND_DEPTH))
         return std::string();
@@ -195,10 +226,9 @@ std::string CStoreWalk::NextFolder(const std::string& strStart)
     for (int nLevel = nDepth; nLevel >= 1; --nLevel) {
         const std::string strParent = FolderOf(*start, static_cast<std::size_t>(nLevel - 1));
         const std::string& strCurrent = (*start)[static_cast<std::size_t>(nLevel - 1)];
-        for (const std::string& strName : ReadLevel(strParent, nLevel)) {
-            if (strName <= strCurrent)
-                continue;
-            std::string strFound = FirstDescendant(Join(strParent, strName), nLevel, nDepth);
+        const Names& names = ReadLevel(strParent, nLevel);
+        for (auto it = std::upper_bound(names.begin(), names.end(), strCurrent); it != names.end(); ++it) {
+            std::string strFound = FirstDescendant(Join(strParent, *it), nLevel, nDepth);
             if (!strFound.empty())
                 return strFound;
         }
@@ -208,6 +238,7 @@ std::string CStoreWalk::NextFolder(const std::string& strStart)
 
 bool CStoreWalk::HasPicture(const std::string& strFolder)
 {
+    const CWalkScope scope(*this);
     const std::string strPicture = FirstPicture(strFolder);
     struct stat st {};
     return !strPicture.empty() && ::stat(strPicture.c_str(), &st) == 0;
@@ -216,9 +247,9 @@ bool CStoreWalk::HasPicture(const std::string& strFolder)
 std::string CStoreWalk::FindFrom(const std::string& strFolder, int nLevel, const Names& target)
 {
     const std::string& strTarget = target[static_cast<std::size_t>(nLevel - 1)];
-    for (const std::string& strName : ReadLevel(strFolder, nLevel)) {
-        if (strName < strTarget)
-            continue;
+    const Names& names = ReadLevel(strFolder, nLevel);
+    for (auto it = std::lower_bound(names.begin(), names.end(), strTarget); it != names.end(); ++it) {
+        const std::string& strName = *it;
         const std::string strPath = Join(strFolder, strName);
         // Equal so far: the levels below must still reach the target; past it,
         // the first second folder of this branch is the answer.
@@ -233,6 +264,7 @@ std::string CStoreWalk::FindFrom(const std::string& strFolder, int nLevel, const
 
 std::string CStoreWalk::StartFolder(const std::string& strTimeKey)
 {
+    const CWalkScope scope(*this);
     if (m_strCameraFolder.empty())
         return std::string();
     if (strTimeKey.empty())
@@ -246,6 +278,7 @@ std::string CStoreWalk::StartFolder(const std::string& strTimeKey)
 
 std::string CStoreWalk::FollowingPicture(const std::string& strPicture)
 {
+    const CWalkScope scope(*this);
     const auto components = Components(strPicture);
     if (!components || components->size() != static_cast<std::size_t>(PICTURE_LEVEL))
         return std::string();
@@ -274,11 +307,14 @@ std::vector<std::string> CStoreWalk::PicturesFrom(const std::string& strTimeKey,
 std::size_t CStoreWalk::VisitPicturesFrom(const std::string& strTimeKey, std::size_t nMax,
                                           const std::function<bool(const std::string&)>& fnVisit)
 {
+    const CWalkScope scope(*this);
     std::size_t nVisited = 0;
     if (nMax == 0)
         return nVisited;
     for (std::string strFolder = StartFolder(strTimeKey); !strFolder.empty(); strFolder = NextFolder(strFolder)) {
-        for (const std::string& strName : ReadLevel(strFolder, PICTURE_LEVEL)) {
+        // A copy: fnVisit may walk too.
+        const Names pictures = ReadLevel(strFolder, PICTURE_LEVEL);
+        for (const std::string& strName : pictures) {
             ++nVisited;
             if (!fnVisit(Join(strFolder, strName)) || nVisited >= nMax)
                 return nVisited;
@@ -289,6 +325,7 @@ std::size_t CStoreWalk::VisitPicturesFrom(const std::string& strTimeKey, std::si
 
 std::vector<std::string> CStoreWalk::LevelNames(const std::string& strFolder, int nLevel)
 {
+    const CWalkScope scope(*this);
     if (nLevel < 0 || nLevel > PICTURE_LEVEL)
         return {};
     return ReadLevel(strFolder, nLevel);

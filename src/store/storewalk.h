@@ -2,7 +2,11 @@
 // any index: the folder tree the picture store writes is
 //   <camera>/yyyy_mm_dd/hh/mm/ss/yyyymmddhhmmssff.jpg
 // Every level has a fixed width, so the names read in ascending byte order are
-// in time order. Each step re-reads the folders it needs; nothing is cached.
+// in time order. Each step re-reads the folders it needs, and a walk (one call:
+// a step, a search, a listing of many pictures) reads each folder once: the
+// last folder read at each level is kept until the call returns, and names are
+// found in it by binary search, so listing a camera of 20,000 date folders
+// costs per picture what one of 1,000 does. Nothing is kept between calls.
 //
 // Paths are full paths; a run of '/' counts as one separator. Only entries of
 // the expected shape count at each level: folders named like a date, an hour,
@@ -75,6 +79,25 @@ public:
 private:
     using Names = std::vector<std::string>;
 
+    // Marks one public call: the outermost one empties the folder cache when
+    // it returns.
+    class CWalkScope {
+    public:
+        explicit CWalkScope(CStoreWalk& walk);
+        ~CWalkScope();
+        CWalkScope(const CWalkScope&) = delete;
+        CWalkScope& operator=(const CWalkScope&) = delete;
+
+    private:
+        CStoreWalk& m_walk;
+    };
+
+    struct CachedLevel {
+        std::string strFolder;
+        Names names;
+        bool bValid = false;
+    };
+
     // The components below the camera folder (empty for the camera folder
     // itself); nothing for a path outside it.
     std::optional<Names> Components(const std::string& strPath) const;
@@ -82,10 +105,13 @@ private:
 
     // The names of the entries of a folder that belong at nLevel (1..4 folders,
     // 5 pictures), sorted; one enumeration.
-    Names ReadLevel(const std::string& strFolder, int nLevel);
+    const Names& ReadLevel(const std::string& strFolder, int nLevel);
+    Names EnumerateLevel(const std::string& strFolder, int nLevel);
     std::string FirstDescendant(const std::string& strFolder, int nLevel, int nDepth);
     std::string FindFrom(const std::string& strFolder, int nLevel, const Names& target);
 
     std::string m_strCameraFolder; // runs of '/' made one, no final '/'
     std::uint64_t m_nFolderReads = 0;
+    int m_nScopeDepth = 0;
+    std::vector<CachedLevel> m_cache; // by level, while a call runs
 };

@@ -9,12 +9,14 @@
 #include "backup/vwrecsetdlg.h"
 #include "image/vximage.h"
 #include "platform/prompter.h"
+#include "platform/stringtable.h"
 #include "store/backuprun.h"
 #include "store/filedbase.h"
 
 namespace {
 
 constexpr int MODE_DISK_FULL = 33;
+constexpr int STRING_NOT_A_FOLDER = 2003; // "Pictures cannot be saved: %1 is not a folder of the event."
 constexpr int BACKUP_RANGE = 100;
 
 } // namespace
@@ -33,6 +35,13 @@ int CViewerDlg::SavePicture(const std::uint8_t* pInfo)
         // notice is open.
         m_nPlayState = PLAY_STOP;
         GetPrompter().Confirm(MODE_DISK_FULL);
+        return 0;
+    case CPictureStore::SaveResult::NotAFolder:
+        // A link or a file where a folder of the event belongs: nothing more
+        // is saved, so no picture lands outside the event.
+        m_nPlayState = PLAY_STOP;
+        GetPrompter().MessageBox(CStringTable::Format(STRING_NOT_A_FOLDER, {m_saveStore.BadLevel()}), "VX2200NET",
+                                 MessageIcon::Warning, MessageButtons::Ok);
         return 0;
     case CPictureStore::SaveResult::Skipped:
     case CPictureStore::SaveResult::WriteFailed:
@@ -109,12 +118,10 @@ void CViewerDlg::StartBackupRun(const CVwRecSetDlg& dlg)
         bStarted = !progress.FailedToStart();
     }
     m_nPlayState = PLAY_STOP;
-    // A run that fetched its first picture is registered, also when it was
-    // cancelled or failed later.
-    if (bStarted) {
+    // The progress dialog entered the event before its first picture (and
+    // took it back when the run saved nothing).
+    if (bStarted)
         m_strSaveFolder = CBackupRun::EventFolderOf(m_strSaveFolder, dlg.GetEventName());
-        RegisterEvent(dlg.GetEventName());
-    }
     m_nStatusTick = STATUS_TICK_NOW;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/stringtable.h"
 #include "sim/simfault.h"
 #include "store/backuprun.h"
+#include "store/filedbase.h"
 
 #include <filesystem>
 #include <vector>
@@ -136,6 +137,91 @@ TEST_F(BackupRunTest, StoppedRunFetchesNothingMore)
     EXPECT_EQ(CountUploads(), nUploads);
     EXPECT_EQ(pRun->SavedCount(), 2);
     EXPECT_FALSE(pRun->HasFailed());
+}
+
+// A recorder whose pictures stop moving towards the end time cannot keep a
+// run going for ever: the run ends early by itself, within the bound counted
+// in the recorder's answers, and says so instead of "Backup Finsihed.".
+TEST_F(BackupRunTest, PicturesThatStopMovingForwardEndTheRunEarly)
+{
+    const SimFault faults[] = {SimFault::FrameCycle, SimFault::BackInTime, SimFault::BadRecord};
+    for (const SimFault fault : faults) {
+        SCOPED_TRACE(std::string(SimFaultName(fault)));
+        std::filesystem::remove_all(m_strFolder);
+        MakeFolders(m_strFolder);
+        auto pRun = MakeRun(At(10, 0), At(10, 20));
+        ASSERT_TRUE(pRun->Start());
+        pRun->Step(); // one good picture first
+        m_sim.SetFault("JI", fault);
+        const std::vector<Tick> ticks = RunToEnd(*pRun);
+        m_sim.ClearFaults();
+        // At most the 100 frame numbers of one second move it on, then the bound.
+        EXPECT_LE(ticks.size(), static_cast<std::size_t>(100 + CBackupRun::MAX_STALL_STEPS) + 2);
+        EXPECT_TRUE(pRun->IsOver());
+        EXPECT_TRUE(pRun->EndedEarly());
+        EXPECT_FALSE(pRun->Finished());
+        EXPECT_EQ(pRun->TextId(), CBackupRun::STRING_ENDED_EARLY);
+    }
+}
+
+// The link lost, or a picture that will not come: the pictures up to the end
+// time were not all saved, which is no success.
+TEST_F(BackupRunTest, NextPictureThatCannotBeFetchedEndsTheRunEarly)
+{
+    const std::pair<const char*, SimFault> faults[] = {{"J1", SimFault::Close}, {"JU", SimFault::BadPicture},
+                                                       {"JU", SimFault::CloseMidPicture}};
+    for (const auto& [pszCode, fault] : faults) {
+        SCOPED_TRACE(std::string(pszCode) + " " + std::string(SimFaultName(fault)));
+        std::filesystem::remove_all(m_strFolder);
+        MakeFolders(m_strFolder);
+        m_pApp->GetCtrl()->Disconnect();
+        ASSERT_EQ(m_pApp->GetCtrl()->Connect("127.0.0.1", m_sim.Port()), 0);
+        auto pRun = MakeRun(At(10, 0), At(10, 5));
+        ASSERT_TRUE(pRun->Start());
+        pRun->Step();
+        pRun->Step();
+        m_sim.SetFault(pszCode, fault, 1);
+        RunToEnd(*pRun);
+        EXPECT_TRUE(pRun->EndedEarly());
+        EXPECT_EQ(pRun->SavedCount(), 3); // the picture in hand when the next would not come
+        m_sim.ClearFaults();
+    }
+}
+
+// The event is entered before the first picture is stored, so whatever ends
+// the run its pictures are listed; a run that stored nothing takes it back,
+// with the event folder it made.
+TEST_F(BackupRunTest, EventIsEnteredBeforeTheFirstPictureAndTakenBackWhenNoneWasSaved)
+{
+    MakeFolders(m_strFolder);
+    CFileDBase& db = *m_pApp->GetFileDB();
+    CFileDBase::Entries entries;
+    {
+        auto pRun = MakeRun(At(10, 0), At(10, 1));
+        pRun->SetDatabase(&db);
+        ASSERT_TRUE(pRun->Start());
+        ASSERT_TRUE(db.GetEntries(entries));
+        EXPECT_EQ(entries, (CFileDBase::Entries {{"Event", m_strEvent}}));
+        EXPECT_TRUE(StoredPictures(m_strEvent).empty());
+        RunToEnd(*pRun);
+        pRun->Conclude();
+        EXPECT_GT(pRun->SavedCount(), 0);
+    }
+    ASSERT_TRUE(db.GetEntries(entries));
+    EXPECT_EQ(entries.size(), 1u);
+
+    auto pEmpty = std::make_unique<CBackupRun>(*m_pApp->GetImage(), m_strFolder, "Empty", At(10, 0), At(10, 1));
+    pEmpty->SetDatabase(&db);
+    m_sim.SetFault("JI", SimFault::BadRecord);
+    ASSERT_TRUE(pEmpty->Start());
+    RunToEnd(*pEmpty);
+    m_sim.ClearFaults();
+    EXPECT_TRUE(pEmpty->EndedEarly());
+    EXPECT_EQ(pEmpty->SavedCount(), 0);
+    pEmpty.reset(); // concluded on its way out
+    ASSERT_TRUE(db.GetEntries(entries));
+    EXPECT_EQ(entries, (CFileDBase::Entries {{"Event", m_strEvent}}));
+    EXPECT_FALSE(std::filesystem::exists(m_strFolder + "/Empty"));
 }
 
 TEST(BackupRunFolder, EventFolderJoinsWithOneSeparator)

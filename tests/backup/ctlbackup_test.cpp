@@ -7,6 +7,7 @@
 #include "backup/progressdlg.h"
 #include "fixtures/runprogram.h"
 #include "link/vx2200ctrl.h"
+#include "sim/simfault.h"
 #include "store/backuprun.h"
 #include "store/filedbase.h"
 
@@ -165,6 +166,26 @@ TEST_F(CtlBackupTest, DatabaseThatCannotBeWrittenStopsBeforeAnyPicture)
     EXPECT_EQ(result.nExit, 73);
     EXPECT_NE(result.strErr.find("VX2200DB.db: cannot be written"), std::string::npos) << result.strErr;
     EXPECT_EQ(CountPictures(m_dir / "tool"), 0);
+}
+
+// A run that does not reach its end time exits with its own status, the
+// summary still printed; one that saved nothing leaves no event behind.
+TEST_F(CtlBackupTest, RunThatEndsEarlyIsNoSuccess)
+{
+    m_sim.SetFault("J1", SimFault::Refuse, -1, 3);
+    RunResult result = Ctl({"2004-01-23", "10:00", "2004-01-23", "10:05", m_dir / "tool", "Cut"});
+    EXPECT_EQ(result.nExit, 75) << result.strErr; // EX_TEMPFAIL: ended early
+    EXPECT_EQ(result.strOut, "saved=4 first=2004-01-23 10:00:00 last=2004-01-23 10:00:30\n");
+    EXPECT_NE(result.strErr.find("ended before 2004-01-23 10:05:00"), std::string::npos) << result.strErr;
+    EXPECT_EQ(ToolEvents(), (CFileDBase::Entries {{"Cut", m_dir / "tool/Cut"}}));
+
+    m_sim.ClearFaults();
+    m_sim.SetFault("JI", SimFault::BadRecord);
+    result = Ctl({"2004-01-23", "10:00", "2004-01-23", "10:05", m_dir / "tool", "Nothing"});
+    EXPECT_EQ(result.nExit, 75) << result.strErr; // EX_TEMPFAIL: ended early
+    EXPECT_EQ(result.strOut, "saved=0 first=none last=none\n");
+    EXPECT_EQ(ToolEvents().size(), 1u);
+    EXPECT_FALSE(fs::exists(m_dir / "tool/Nothing"));
 }
 
 // On a terminal, standard error carries a bar that ends full.

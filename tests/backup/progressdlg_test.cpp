@@ -3,7 +3,9 @@
 #include "backupfixture.h"
 
 #include "backup/progressdlg.h"
+#include "sim/simfault.h"
 #include "store/backuprun.h"
+#include "store/filedbase.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -77,6 +79,30 @@ TEST_F(ProgressDlgTest, BarAndTextsFollowTheRun)
     }
     EXPECT_EQ(pDlg->GetRun()->SavedCount(), 4);
     ExpectSamePictures(StoredPictures(m_strFolder + "/Event"), BackedUpPictures(At(10, 0, 0), At(10, 0, 30)));
+}
+
+// A run that ends before its end time is no success: the dialog says it
+// ended early and how many pictures were saved. The event was listed from
+// before the first picture on.
+TEST_F(ProgressDlgTest, RunThatEndsEarlySaysSoWithTheCount)
+{
+    std::filesystem::create_directories(m_strFolder);
+    auto pDlg = Open(At(10, 0, 0), At(10, 5, 0));
+    CFileDBase::Entries entries;
+    ASSERT_TRUE(m_pApp->GetFileDB()->GetEntries(entries));
+    EXPECT_EQ(entries, (CFileDBase::Entries {{"Event", m_strFolder + "/Event"}}));
+    pDlg->OnTimer();
+    pDlg->OnTimer();
+    m_sim.SetFault("J1", SimFault::Refuse);
+    for (int i = 0; i < 3; ++i)
+        pDlg->OnTimer();
+    const Look look = LookOf(*pDlg);
+    EXPECT_EQ(look.strText, QString("Backup ended early: 3 pictures saved."));
+    EXPECT_FALSE(look.bWaitShown);
+    EXPECT_EQ(look.strButton, QString("OK"));
+    pDlg->OnButton();
+    ASSERT_TRUE(m_pApp->GetFileDB()->GetEntries(entries));
+    EXPECT_EQ(entries.size(), 1u);
 }
 
 TEST_F(ProgressDlgTest, FirstPictureThatCannotBeFetchedFailsAtOnce)

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -254,4 +256,100 @@ TEST_F(FileDBaseTest, RemoveMissingSucceedsEvenWhenTheSaveFails)
     ASSERT_EQ(m_prompter.Asks().size(), 1u);
     EXPECT_EQ(m_prompter.Asks()[0].strText, "Error Opening File");
     EXPECT_EQ(FileBytes(), strBefore);
+}
+
+// Whatever stands in the database's place and cannot be read (a named pipe
+// that would block a reader, a folder, a file without read rights) is never
+// replaced by a smaller list: it goes aside under a dated name, the operator
+// is told once, and the list starts again.
+TEST_F(FileDBaseTest, UnreadableDatabaseIsKeptAsideNeverOverwritten)
+{
+    struct Case {
+        const char* pszCase;
+        std::function<void(const std::string&)> fnMake;
+    };
+    const Case cases[] = {
+        {"named pipe", [](const std::string& strPath) { ASSERT_EQ(::mkfifo(strPath.c_str(), 0644), 0); }},
+        {"folder", [](const std::string& strPath) { MakeFolders(strPath + "/inside"); }},
+    };
+    for (const Case& c : cases) {
+        CTempDir dir;
+        CFileDBase db(dir.Path());
+        c.fnMake(db.FilePath());
+        m_prompter.Clear();
+        ::alarm(20); // a blocking open would end the test here
+        EXPECT_FALSE(db.RemoveMissing()) << c.pszCase;
+        ::alarm(0);
+        ASSERT_FALSE(db.KeptAside().empty()) << c.pszCase;
+        EXPECT_EQ(db.KeptAside().rfind(db.FilePath() + ".kept-", 0), 0u) << db.KeptAside();
+        EXPECT_EQ(CFileDBase::Inspect(db.KeptAside()), CFileDBase::FileState::Unreadable) << c.pszCase;
+        EXPECT_EQ(ReadAll(db.FilePath()), std::string(CFileDBase::FILE_SIZE, '\0')) << c.pszCase;
+        ASSERT_EQ(m_prompter.Asks().size(), 1u) << c.pszCase;
+        EXPECT_NE(m_prompter.Asks()[0].strText.find(db.KeptAside()), std::string::npos);
+        // Told once: the next refill finds an ordinary list.
+        EXPECT_TRUE(db.RemoveMissing());
+        EXPECT_TRUE(db.AddEvent("After", "/data/After"));
+        EXPECT_EQ(m_prompter.Asks().size(), 1u) << c.pszCase;
+    }
+}
+
+TEST_F(FileDBaseTest, PartialDatabaseIsKeptBeforeItIsRewritten)
+{
+    const std::string strPartial = CountBytes(2) + EntryBytes("A", "/a") + EntryBytes("B", "/b").substr(0, 300);
+    WriteAll(m_db.FilePath(), strPartial);
+    ASSERT_TRUE(m_db.AddEvent("C", "/c"));
+    EXPECT_EQ(ReadAll(m_db.KeptAside()), strPartial);
+    CFileDBase::Entries entries;
+    ASSERT_TRUE(m_db.GetEntries(entries));
+    EXPECT_EQ(entries, (CFileDBase::Entries{{"A", "/a"}, {"C", "/c"}}));
+    // A second keeping on the same second never replaces the first.
+    WriteAll(m_db.FilePath(), strPartial);
+    ASSERT_TRUE(m_db.AddEvent("D", "/d"));
+    EXPECT_EQ(ListTree(m_dir.Path()).size(), 4u); // the database, its lock and two kept files
+}
+
+// The program and the tools add events at the same time: none is lost.
+TEST_F(FileDBaseTest, ConcurrentAddsFromSeveralProcessesAllLand)
+{
+    constexpr int PROCESSES = 4;
+    constexpr int EVENTS = 25;
+    std::vector<pid_t> children;
+    for (int p = 0; p < PROCESSES; ++p) {
+        const pid_t nChild = ::fork();
+        ASSERT_GE(nChild, 0);
+        if (nChild == 0) {
+            CFileDBase db(m_dir.Path());
+            bool bOk = true;
+            for (int e = 0; e < EVENTS; ++e) {
+                const std::string strName = "P" + std::to_string(p) + "E" + std::to_string(e);
+                db.Load(); // a stale table: AddEvent reads the file again under the lock
+                bOk = db.AddEvent(strName, "/data/" + strName) && bOk;
+            }
+            ::_exit(bOk ? 0 : 1);
+        }
+        children.push_back(nChild);
+    }
+    for (pid_t nChild : children) {
+        int nStatus = 0;
+        ASSERT_EQ(::waitpid(nChild, &nStatus, 0), nChild);
+        EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0);
+    }
+    CFileDBase::Entries entries;
+    ASSERT_TRUE(m_db.GetEntries(entries));
+    EXPECT_EQ(entries.size(), static_cast<std::size_t>(PROCESSES * EVENTS));
+}
+
+TEST_F(FileDBaseTest, RemoveEventTakesBackTheLastEntryOfThatNameAndFolder)
+{
+    ASSERT_TRUE(m_db.AddEvent("A", "/a"));
+    ASSERT_TRUE(m_db.AddEvent("B", "/b"));
+    ASSERT_TRUE(m_db.AddEvent("A", "/a"));
+    ASSERT_TRUE(m_db.AddEvent("A", "/other/A"));
+    ASSERT_TRUE(m_db.RemoveEvent("A", "/a"));
+    CFileDBase::Entries entries;
+    ASSERT_TRUE(m_db.GetEntries(entries));
+    EXPECT_EQ(entries, (CFileDBase::Entries{{"A", "/a"}, {"B", "/b"}, {"A", "/other/A"}}));
+    EXPECT_TRUE(m_db.RemoveEvent("Z", "/z")); // nothing to take back
+    EXPECT_EQ(m_db.GetEntries(entries), true);
+    EXPECT_EQ(entries.size(), 3u);
 }

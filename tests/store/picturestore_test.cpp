@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstring>
+#include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -143,11 +145,43 @@ TEST_F(PictureStoreTest, FullDiskRefusesBeforeWritingUnlessTheCallerSkipsTheChec
 TEST_F(PictureStoreTest, LevelThatCannotBeMadeFailsTheWrite)
 {
     WriteAll(m_strEvent + "/01", "a file where the camera folder belongs");
-    EXPECT_EQ(Save(MakeInfo("040123134520", 0, "01")), CPictureStore::SaveResult::WriteFailed);
-    CPictureStore missing(m_dir / "no event folder");
+    EXPECT_EQ(Save(MakeInfo("040123134520", 0, "01")), CPictureStore::SaveResult::NotAFolder);
+    EXPECT_EQ(m_store.BadLevel(), m_strEvent + "/01");
+    EXPECT_EQ(ReadAll(m_strEvent + "/01"), "a file where the camera folder belongs");
+    // The event folder itself is made; the folder chosen for it is not.
+    CPictureStore missing(m_dir / "no chosen folder/Event");
     const Info info = MakeInfo("040123134520", 1, "01");
     EXPECT_EQ(missing.SavePicture(info.data(), info.size(), m_strSource, false),
               CPictureStore::SaveResult::WriteFailed);
+    CPictureStore remade(m_dir / "Remade");
+    EXPECT_EQ(remade.SavePicture(info.data(), info.size(), m_strSource, false), CPictureStore::SaveResult::Written);
+}
+
+// A link at any level of the event would send the pictures outside it (and a
+// later Delete would leave them there): the save ends at that level instead.
+TEST_F(PictureStoreTest, NeverWritesThroughALinkBelowTheChosenFolder)
+{
+    const std::string strOutside = m_dir / "Outside";
+    MakeFolders(strOutside);
+    const Info info = MakeInfo("040123134520", 2, "07");
+    const char* const levels[] = {"", "/03", "/03/2004_01_23", "/03/2004_01_23/13/45/20"};
+    for (const char* pszLevel : levels) {
+        const std::string strLevel = m_strEvent + pszLevel;
+        std::filesystem::remove_all(m_strEvent);
+        MakeFolders(std::filesystem::path(strLevel).parent_path().string());
+        ASSERT_EQ(::symlink(strOutside.c_str(), strLevel.c_str()), 0) << strLevel;
+        CPictureStore store(m_strEvent);
+        EXPECT_EQ(store.SavePicture(info.data(), info.size(), m_strSource, false),
+                  CPictureStore::SaveResult::NotAFolder) << pszLevel;
+        EXPECT_EQ(store.BadLevel(), strLevel);
+        EXPECT_TRUE(ListTree(strOutside).empty()) << pszLevel;
+    }
+    // Links in the folder chosen for the event are the operator's path.
+    const std::string strChosen = m_dir / "Chosen";
+    ASSERT_EQ(::symlink(strOutside.c_str(), strChosen.c_str()), 0);
+    CPictureStore viaLink(strChosen + "/Event");
+    EXPECT_EQ(viaLink.SavePicture(info.data(), info.size(), m_strSource, false), CPictureStore::SaveResult::Written);
+    EXPECT_EQ(ReadAll(strOutside + "/Event/03/2004_01_23/13/45/20/2004012313452007.jpg"), m_strJpeg);
 }
 
 TEST(HasDiskSpace, ComparesWithTheFreeSpaceOfTheNearestExistingFolder)

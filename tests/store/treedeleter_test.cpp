@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <thread>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -43,15 +47,52 @@ protected:
 
 } // namespace
 
-TEST_F(TreeDeleterTest, DeletesTheWholeEventWithHiddenAndReadOnlyEntries)
+TEST_F(TreeDeleterTest, DeletesTheWholeStoreWithClutterTemporariesAndReadOnlyFolders)
 {
-    MakeFile(m_strEvent + "/.hidden", "x");
-    MakeFile(m_strEvent + "/01/.thumbs/.x", "x");
+    MakeFile(m_strEvent + "/Thumbs.db", "x");
+    MakeFile(m_strEvent + "/01/2004_01_23/00/00/00/desktop.ini", "x");
+    MakeFile(m_strEvent + "/03/.DS_Store", "x");
+    MakeFile(m_strEvent + "/03/2004_01_23/13/45/20/2004012313452003.jpg.a1B2c3"); // a write cut short
     ASSERT_EQ(::chmod((m_strEvent + "/03/2004_01_23/13/45/20").c_str(), 0555), 0);
     ASSERT_EQ(::chmod((m_strEvent + "/01/2004_01_23/00").c_str(), 0), 0);
     EXPECT_TRUE(CTreeDeleter::DeleteTree(m_strEvent + "/").empty());
     EXPECT_FALSE(Exists(m_strEvent));
     EXPECT_TRUE(CTreeDeleter::DeleteTree(m_strEvent).empty()); // already gone
+}
+
+TEST_F(TreeDeleterTest, KeepsAndNamesEverythingTheStoreDidNotWrite)
+{
+    // An event saved into a folder that already held the operator's files.
+    const std::string strSecond = m_strEvent + "/03/2004_01_23/13/45/20";
+    const std::vector<std::string> operatorFiles {
+        m_strEvent + "/.hidden",
+        m_strEvent + "/01/.thumbs/.x",
+        m_strEvent + "/17/2004_01_23/13/45/20/2004012313452001.jpg", // no camera 17
+        m_strEvent + "/Letters/2004_01_23/13/45/20/2004012313452001.jpg",
+        m_strEvent + "/03/2004_13_23/13/45/20/2004132313452001.jpg", // month 13
+        m_strEvent + "/03/2004_01_23/24/45/20/2004012324452001.jpg", // hour 24
+        m_strEvent + "/notes.txt",
+        strSecond + "/holiday.jpg",
+        strSecond + "/2004012313452101.jpg",  // another second's name
+        strSecond + "/2004012313452001.jpeg",
+        strSecond + "/2004012313452001.jpg.bak",
+        strSecond + "/deeper/2004012313452001.jpg",
+    };
+    for (const std::string& strFile : operatorFiles)
+        MakeFile(strFile, "mine");
+    const std::vector<std::string> left = CTreeDeleter::DeleteTree(m_strEvent);
+    for (const std::string& strFile : operatorFiles) {
+        EXPECT_EQ(ReadAll(strFile), "mine") << strFile;
+        // Each is named by itself or by the folder of the operator's it lies in.
+        EXPECT_TRUE(std::any_of(left.begin(), left.end(), [&](const std::string& strLeft) {
+            return strFile == strLeft || strFile.rfind(strLeft + "/", 0) == 0;
+        })) << strFile;
+    }
+    // The store's pictures went, the folders that only they filled too.
+    EXPECT_FALSE(Exists(strSecond + "/2004012313452002.jpg"));
+    EXPECT_FALSE(Exists(m_strEvent + "/01/2004_01_23"));
+    EXPECT_TRUE(Exists(m_strEvent + "/01/.thumbs"));
+    EXPECT_EQ(std::count(left.begin(), left.end(), m_strEvent + "/17"), 1);
 }
 
 TEST_F(TreeDeleterTest, LinkInsideTheEventIsRemovedNotFollowed)
@@ -104,22 +145,6 @@ TEST_F(TreeDeleterTest, FolderSwappedForALinkWhileItRunsNeverLeadsOutside)
     ExpectOutsideUntouched();
 }
 
-TEST_F(TreeDeleterTest, FolderTooDeepIsReportedAndTheRestDeleted)
-{
-    std::string strDeep = m_strEvent + "/deep";
-    for (int i = 2; i <= CTreeDeleter::MAX_DEPTH + 1; ++i)
-        strDeep += "/" + std::to_string(i);
-    MakeFile(strDeep + "/file");
-    const std::vector<std::string> failed = CTreeDeleter::DeleteTree(m_strEvent);
-    ASSERT_FALSE(failed.empty());
-    EXPECT_EQ(failed.front(), strDeep); // level 17 is not entered
-    EXPECT_EQ(failed.back(), m_strEvent);
-    EXPECT_EQ(failed.size(), static_cast<std::size_t>(CTreeDeleter::MAX_DEPTH + 2)); // levels 17 down to 0
-    EXPECT_TRUE(Exists(strDeep + "/file"));
-    EXPECT_FALSE(Exists(m_strEvent + "/03"));
-    EXPECT_FALSE(Exists(m_strEvent + "/01"));
-}
-
 TEST_F(TreeDeleterTest, UnremovableFolderIsReported)
 {
     const std::string strLocked = m_strEvent + "/03/2004_01_23/13/45/20";
@@ -127,9 +152,8 @@ TEST_F(TreeDeleterTest, UnremovableFolderIsReported)
         GTEST_SKIP() << "no immutable attribute here (needs root on a file system that has it)";
     const std::vector<std::string> failed = CTreeDeleter::DeleteTree(m_strEvent);
     SetImmutable(strLocked, false);
-    EXPECT_EQ(failed, (std::vector<std::string>{strLocked, m_strEvent + "/03/2004_01_23/13/45",
-                                                m_strEvent + "/03/2004_01_23/13", m_strEvent + "/03/2004_01_23",
-                                                m_strEvent + "/03", m_strEvent}));
+    EXPECT_EQ(failed, (std::vector<std::string>{strLocked + "/2004012313452001.jpg",
+                                                strLocked + "/2004012313452002.jpg"}));
     EXPECT_TRUE(Exists(strLocked + "/2004012313452001.jpg"));
     EXPECT_FALSE(Exists(m_strEvent + "/01"));
 }
@@ -142,4 +166,34 @@ TEST_F(TreeDeleterTest, RefusesPathsThatNameNoFolderOfTheirOwn)
     const std::string strFile = m_strEvent + "/03/2004_01_23/13/45/20/2004012313452001.jpg";
     EXPECT_EQ(CTreeDeleter::DeleteTree(strFile), std::vector<std::string>{strFile});
     EXPECT_TRUE(Exists(strFile));
+}
+
+// A folder of the operator's bind-mounted into the event (the same file
+// system, so the device number alone cannot tell it) is never entered. The
+// mount is made in a child process in a mount namespace of its own.
+TEST_F(TreeDeleterTest, BindMountInsideTheEventIsNotEntered)
+{
+    const std::string strMount = m_strEvent + "/03/2004_01_23/13/45/21";
+    MakeFolders(strMount);
+    MakeFile(m_strOutside + "/2004012313452101.jpg", "mine");
+    const pid_t nChild = ::fork();
+    ASSERT_GE(nChild, 0);
+    if (nChild == 0) {
+        const bool bNamespace = ::unshare(CLONE_NEWNS) == 0
+                             || ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0;
+        if (!bNamespace || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount(m_strOutside.c_str(), strMount.c_str(), nullptr, MS_BIND, nullptr) != 0)
+            ::_exit(2);
+        const std::vector<std::string> left = CTreeDeleter::DeleteTree(m_strEvent);
+        const bool bKept = ReadAll(strMount + "/2004012313452101.jpg") == "mine"
+                        && std::find(left.begin(), left.end(), strMount) != left.end();
+        ::_exit(bKept ? 0 : 1);
+    }
+    int nStatus = 0;
+    ASSERT_EQ(::waitpid(nChild, &nStatus, 0), nChild);
+    ASSERT_TRUE(WIFEXITED(nStatus));
+    if (WEXITSTATUS(nStatus) == 2)
+        GTEST_SKIP() << "no mount namespace for a bind mount here";
+    EXPECT_EQ(WEXITSTATUS(nStatus), 0) << "the deletion entered the bind mount";
+    EXPECT_EQ(ReadAll(m_strOutside + "/2004012313452101.jpg"), "mine");
 }

@@ -3,22 +3,26 @@
 // the program folder the program uses (ProgDir of its settings file) and walks
 // the picture store with the file viewer's own code.
 //
-//   vx2200store events
+//   vx2200store events [--json]
 //       one line per event of the database: name, folder, and "exists" or
-//       "missing", separated by tabs
+//       "missing", separated by tabs; control characters and backslashes in
+//       names and paths are written as C escapes (\t, \n, \r, \\, \xHH), so
+//       no name can fake a field or a line. --json: one JSON array.
 //   vx2200store pictures EVENT CAMERA [YYYY-MM-DD [hh:mm:ss]] [--count N]
 //       the pictures of one camera of the event from that time on (from the
 //       first without one), one path a line, in the order the file viewer
 //       lists and plays them; CAMERA as the page lists it ("03"; "3" is the
 //       same camera)
 //   vx2200store delete EVENT --yes
-//       deletes the event's folder with everything in it as the page does
-//       (no link followed, nothing outside the folder) and drops the event
+//       deletes what the picture store holds in the event's folder as the
+//       page does (no link followed, no mount entered, nothing of the
+//       operator's) and drops the event once its folder is gone
 //
 // Exit status: 0 on success; 64 for a usage error; 65 for an event whose
 // folder is not named after it (nothing is deleted); 66 for a database, event
-// or camera folder that is not there; 74 when some folders could not be
-// deleted (each is named).
+// or camera folder that is not there or cannot be read; 73 when the database
+// could not be rewritten after a deletion; 74 when something was left in the
+// event's folder (each is named).
 #include "app/vx2200net.h"
 #include "platform/parseint.h"
 #include "platform/stringtable.h"
@@ -27,8 +31,13 @@
 #include "store/storewalk.h"
 #include "store/treedeleter.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <limits>
@@ -41,6 +50,7 @@ namespace {
 constexpr int EXIT_USAGE = 64;
 constexpr int EXIT_DATAERR = 65;
 constexpr int EXIT_NOINPUT = 66;
+constexpr int EXIT_CANTCREAT = 73;
 constexpr int EXIT_IOERR = 74;
 constexpr int STRING_CANNOT_DELETE = 310;
 
@@ -50,7 +60,7 @@ int Usage(const std::string& strMessage = std::string())
 {
     if (!strMessage.empty())
         std::cerr << "vx2200store: " << strMessage << "\n";
-    std::cerr << "usage: vx2200store events\n"
+    std::cerr << "usage: vx2200store events [--json]\n"
                  "       vx2200store pictures EVENT CAMERA [YYYY-MM-DD [hh:mm:ss]] [--count N]\n"
                  "       vx2200store delete EVENT --yes\n";
     return EXIT_USAGE;
@@ -68,21 +78,68 @@ bool Exists(const std::string& strPath)
     return ::lstat(strPath.c_str(), &st) == 0;
 }
 
-// The program's event database; nothing when the file is not there.
+// A name or a path on one line of its own: backslashes and control
+// characters as C escapes, every other byte as it is.
+std::string Escaped(const std::string& strText)
+{
+    std::string strOut;
+    strOut.reserve(strText.size());
+    for (const char c : strText) {
+        const auto by = static_cast<unsigned char>(c);
+        if (c == '\\')
+            strOut += "\\\\";
+        else if (c == '\t')
+            strOut += "\\t";
+        else if (c == '\n')
+            strOut += "\\n";
+        else if (c == '\r')
+            strOut += "\\r";
+        else if (by < 0x20 || by == 0x7F) {
+            char szHex[8];
+            std::snprintf(szHex, sizeof szHex, "\\x%02X", by);
+            strOut += szHex;
+        } else
+            strOut += c;
+    }
+    return strOut;
+}
+
+QString FromBytes(const std::string& str)
+{
+    return QString::fromUtf8(str.data(), static_cast<qsizetype>(str.size()));
+}
+
+// The program's event database; nothing, with the reason said, when the
+// file is not there or cannot be read.
 std::optional<CFileDBase::Entries> ReadEvents(const std::string& strProgDir)
 {
     CFileDBase db(strProgDir);
     CFileDBase::Entries entries;
-    if (!db.Exists() || !db.GetEntries(entries))
+    if (!db.Exists()) {
+        std::cerr << "vx2200store: no event database " << Escaped(db.FilePath()) << "\n";
         return std::nullopt;
+    }
+    if (!db.GetEntries(entries)) {
+        std::cerr << "vx2200store: the event database " << Escaped(db.FilePath()) << " cannot be read\n";
+        return std::nullopt;
+    }
     return entries;
 }
 
-int ListEvents(const CFileDBase::Entries& entries)
+int ListEvents(const CFileDBase::Entries& entries, bool bJson)
 {
+    if (bJson) {
+        QJsonArray events;
+        for (const CEventEntry& entry : entries)
+            events.append(QJsonObject {{"name", FromBytes(entry.strName)},
+                                       {"path", FromBytes(entry.strPath)},
+                                       {"exists", Exists(entry.strPath)}});
+        std::cout << QJsonDocument(events).toJson(QJsonDocument::Indented).toStdString();
+        return 0;
+    }
     for (const CEventEntry& entry : entries)
-        std::cout << entry.strName << '\t' << entry.strPath << '\t' << (Exists(entry.strPath) ? "exists" : "missing")
-                  << '\n';
+        std::cout << Escaped(entry.strName) << '\t' << Escaped(entry.strPath) << '\t'
+                  << (Exists(entry.strPath) ? "exists" : "missing") << '\n';
     return 0;
 }
 
@@ -171,14 +228,16 @@ int ListPictures(const CFileDBase::Entries& entries, const PictureRequest& reque
 {
     const auto event = CEventFolder::Find(entries, request.strEvent);
     if (!event)
-        return NotThere("no event named " + request.strEvent);
+        return NotThere("no event named " + Escaped(request.strEvent));
     const std::string strCameraFolder = event->strPath + "/" + request.strCamera;
-    struct stat st {};
-    if (::stat(strCameraFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return NotThere("event " + event->strName + " has no camera folder " + strCameraFolder);
-    CStoreWalk walk(strCameraFolder);
+    // The camera folders the page offers: real folders, never links.
+    CStoreWalk walk;
+    const std::vector<std::string> cameras = walk.LevelNames(event->strPath, 0);
+    if (std::find(cameras.begin(), cameras.end(), request.strCamera) == cameras.end())
+        return NotThere("event " + Escaped(event->strName) + " has no camera folder " + Escaped(strCameraFolder));
+    walk.SetCameraFolder(strCameraFolder);
     walk.VisitPicturesFrom(request.strKey, request.nCount, [](const std::string& strPicture) {
-        std::cout << strPicture << '\n';
+        std::cout << Escaped(strPicture) << '\n';
         return static_cast<bool>(std::cout);
     });
     return 0;
@@ -191,26 +250,37 @@ int DeleteEvent(const std::string& strProgDir, const CFileDBase::Entries& entrie
         return Usage();
     const auto event = CEventFolder::Find(entries, args[0]);
     if (!event)
-        return NotThere("no event named " + args[0]);
+        return NotThere("no event named " + Escaped(args[0]));
+    const std::string strName = Escaped(event->strName);
+    const std::string strPath = Escaped(event->strPath);
     if (!bYes) {
-        std::cerr << "vx2200store: deleting event " << event->strName << " deletes " << event->strPath
-                  << " with everything in it; add --yes\n";
+        std::cerr << "vx2200store: deleting event " << strName << " deletes the pictures saved in " << strPath
+                  << "; add --yes\n";
         return EXIT_USAGE;
     }
     if (!CEventFolder::IsDeletable(event->strPath, event->strName)) {
-        std::cerr << "vx2200store: " << event->strPath << " is not the folder of event " << event->strName
-                  << "; nothing deleted\n";
+        std::cerr << "vx2200store: " << strPath << " is not the folder of event " << strName << "; nothing deleted\n";
         return EXIT_DATAERR;
     }
     const std::vector<std::string> left = CTreeDeleter::DeleteTree(event->strPath);
     std::string strCannot(CStringTable::Load(STRING_CANNOT_DELETE, Language::English));
     strCannot.erase(0, strCannot.find_first_not_of('\n'));
-    for (const std::string& strFolder : left)
-        std::cerr << "vx2200store: " << strCannot << " " << strFolder << "\n";
+    for (const std::string& strLeft : left)
+        std::cerr << "vx2200store: " << strCannot << " " << Escaped(strLeft) << "\n";
     // The database keeps the events whose folders are still there.
     CFileDBase db(strProgDir);
     db.RemoveMissing();
-    return left.empty() ? 0 : EXIT_IOERR;
+    CFileDBase::Entries now;
+    const bool bStillListed = !db.LastSaveOk() || !db.GetEntries(now)
+                           || std::find(now.begin(), now.end(), CEventEntry {event->strName, event->strPath}) != now.end();
+    if (!left.empty())
+        return EXIT_IOERR;
+    if (bStillListed && !Exists(event->strPath)) {
+        std::cerr << "vx2200store: " << Escaped(db.FilePath()) << " could not be rewritten; event " << strName
+                  << " is still listed\n";
+        return EXIT_CANTCREAT;
+    }
+    return 0;
 }
 
 } // namespace
@@ -225,7 +295,9 @@ int main(int argc, char** argv)
     if (strCommand != "events" && strCommand != "pictures" && strCommand != "delete")
         return Usage("unknown command " + strCommand);
     PictureRequest request;
-    if ((strCommand == "events" && !args.empty()) || (strCommand == "pictures" && !ParsePictures(args, request)))
+    const bool bJson = strCommand == "events" && args.size() == 1 && args[0] == "--json";
+    if ((strCommand == "events" && !args.empty() && !bJson)
+        || (strCommand == "pictures" && !ParsePictures(args, request)))
         return Usage();
 
     // The program folder exactly as the program finds it.
@@ -234,9 +306,9 @@ int main(int argc, char** argv)
     const std::string& strProgDir = app.GetProgDir();
     const auto entries = ReadEvents(strProgDir);
     if (!entries)
-        return NotThere("no event database " + strProgDir + CFileDBase::FILE_NAME);
+        return EXIT_NOINPUT;
     if (strCommand == "events")
-        return ListEvents(*entries);
+        return ListEvents(*entries, bJson);
     if (strCommand == "pictures")
         return ListPictures(*entries, request);
     return DeleteEvent(strProgDir, *entries, args);
