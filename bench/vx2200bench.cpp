@@ -15,10 +15,11 @@
 // or less), and a backup through the progress dialog's 20-ms tick and through
 // vx2200ctl. Last the file viewer over a store of 100,000 pictures: Search with
 // its 60 thumbnails against 60 bare decodes of the same files (goal 0.8 or
-// less), NextFolder across the end of a day, and a playback tick.
+// less), NextFolder across the end of a day, and a playback tick. Then the
+// store walk listing cameras of 1,000 and 20,000 date folders, per picture.
 //
 //   vx2200bench [AREA ...]    AREA: link pictures jpeg viewer search remote
-//                             backup fileviewer; none for all of them
+//                             backup fileviewer walk; none for all of them
 #include "backup_bench.h"
 #include "fileviewer_bench.h"
 #include "jpegdecode_bench.h"
@@ -27,6 +28,7 @@
 #include "remote_bench.h"
 #include "search_bench.h"
 #include "viewer_bench.h"
+#include "walk_bench.h"
 #include "sim/recordersim.h"
 
 #include <QApplication>
@@ -215,10 +217,10 @@ bool BenchLink(CEchoPeer& echo, CVX2200Ctrl& ctrl, int nCpu)
 int main(int argc, char** argv)
 {
     static const std::set<std::string> kAreas {"link", "pictures", "jpeg", "viewer", "search", "remote", "backup",
-                                               "fileviewer"};
+                                               "fileviewer", "walk"};
     for (int i = 1; i < argc; ++i) {
         if (!kAreas.count(argv[i])) {
-            std::fprintf(stderr, "usage: vx2200bench [link|pictures|jpeg|viewer|search|remote|backup|fileviewer]...\n");
+            std::fprintf(stderr, "usage: vx2200bench [link|pictures|jpeg|viewer|search|remote|backup|fileviewer|walk]...\n");
             return 64;
         }
         g_areas.insert(argv[i]);
@@ -262,5 +264,8 @@ int main(int argc, char** argv)
     std::cout.flush();
     if (Wanted("fileviewer"))
         BenchFileViewer(std::cout);
+    std::cout.flush();
+    if (Wanted("walk"))
+        BenchWalk(std::cout);
     return 0;
 }

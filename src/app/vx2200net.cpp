@@ -10,6 +10,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -160,12 +162,20 @@ bool CVX2200NETApp::RunMainWindow()
 
 void CVX2200NETApp::LoadSettings()
 {
-    QSettings settings(QString::fromStdString(m_paths.strSettingsFile), QSettings::IniFormat);
-    settings.beginGroup("Setting");
-    const QString strProgDir = settings.value("ProgDir").toString();
+    // Only a regular file is read: a named pipe or a device in the settings
+    // file's place would block the reader for ever. Anything else counts as
+    // no settings file (the defaults).
+    QString strProgDir;
     bool bOk = false;
-    const int nUpdateTime = settings.value("UpdateTime").toInt(&bOk);
-    settings.endGroup();
+    int nUpdateTime = 0;
+    struct stat st {};
+    if (::stat(m_paths.strSettingsFile.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        QSettings settings(QString::fromStdString(m_paths.strSettingsFile), QSettings::IniFormat);
+        settings.beginGroup("Setting");
+        strProgDir = settings.value("ProgDir").toString();
+        nUpdateTime = settings.value("UpdateTime").toInt(&bOk);
+        settings.endGroup();
+    }
 
     // Paths are joined by plain concatenation, so the folder always ends with '/'.
     m_strProgDir = WithSlash(strProgDir.isEmpty() ? m_paths.strDefaultProgDir : strProgDir.toStdString());

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 class AppTest : public ::testing::Test {
@@ -237,6 +240,32 @@ TEST_F(AppTest, StartUpRunsTheWindowUnconnectedAndReleasesTheLockAtTheEnd)
     EXPECT_EQ(app.GetMainWnd(), nullptr);
     CInstanceLock after;
     EXPECT_TRUE(after.Acquire(Paths().strLockFile));
+}
+
+// Named pipes in place of the settings file, entry.txt and VX2200DB.db: the
+// program starts at once with its defaults, an empty book and a fresh event
+// list (the pipe kept aside), instead of never showing its window.
+TEST_F(AppTest, PipesInPlaceOfItsFilesNeverBlockTheStart)
+{
+    CScriptedPrompter prompter;
+    CVX2200NETApp::CreateDirectoryPath(m_dir / "Varnel");
+    CVX2200NETApp::CreateDirectoryPath(m_dir / "share/VX2200NET/Data");
+    for (const std::string& strFile : {m_dir / "Varnel/VX2200NET.conf", EntryFile(), m_dir / "share/VX2200NET/VX2200DB.db"})
+        ASSERT_EQ(::mkfifo(strFile.c_str(), 0644), 0) << strFile;
+    ::alarm(30); // a blocking open ends the test here
+    CVX2200NETApp app(Paths());
+    bool bRan = false;
+    app.SetWindowRun([&](CVX2200NETApp& running) {
+        bRan = true;
+        EXPECT_EQ(running.GetEntryCount(), 0);
+        EXPECT_EQ(running.GetUpdateTime(), 300);
+        running.GetFileDB()->RemoveMissing(); // what the file viewer does first
+        EXPECT_FALSE(running.GetFileDB()->KeptAside().empty());
+    });
+    app.InitInstance();
+    ::alarm(0);
+    EXPECT_TRUE(bRan);
+    EXPECT_EQ(ReadAll(m_dir / "share/VX2200NET/VX2200DB.db"), std::string(CFileDBase::FILE_SIZE, '\0'));
 }
 
 TEST(AppVersion, VersionTextFollowsTheLanguage)

@@ -348,6 +348,22 @@ TEST_F(FileViewTest, ADatabaseEntryNamingAnotherFolderDeletesNothing)
     EXPECT_EQ(m_prompter.Asks()[1].strText, "Cannot Delete Event Folder.\n" + strHome);
 }
 
+// An event saved into a folder that already held the operator's files: the
+// store's pictures go, the operator's files stay and the notice names them.
+TEST_F(PlayTest, DeletingLeavesTheOperatorsOwnFilesAndNamesThem)
+{
+    const std::string strMine = m_strCam + "/03/2004_03_09/holiday.jpg";
+    MakeFile(strMine, "mine");
+    m_prompter.Answer(1);
+    Page().DeleteEvent();
+    EXPECT_EQ(ReadAll(strMine), "mine");
+    for (const std::string& strPicture : m_pictures)
+        EXPECT_FALSE(fs::exists(strPicture)) << strPicture;
+    ASSERT_EQ(m_prompter.Asks().size(), 2u);
+    EXPECT_EQ(m_prompter.Asks()[1].strText, "Cannot Delete Event Folder.\n" + strMine);
+    EXPECT_EQ(Items(CFileViewDlg::IDC_EVENT), QStringList {"Cam"});
+}
+
 TEST_F(PlayTest, AFolderThatCannotBeDeletedIsReported)
 {
     const std::string strSecond = m_strCam + "/03/2004_03_12/01/02/03";

@@ -4,15 +4,21 @@
 #include "fileviewfixture.h"
 
 #include "fixtures/runprogram.h"
+#include "platform/filelock.h"
 #include "store/filedbase.h"
 
 #include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QListWidget>
 #include <QPushButton>
 
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -162,4 +168,87 @@ TEST_F(StoreToolTest, DeleteRemovesTheEventAsThePageDoes)
     CFileDBase::Entries entries;
     ASSERT_TRUE(CFileDBase(ProgDir()).GetEntries(entries));
     EXPECT_TRUE(entries.empty()); // "Gone" and "Home" have no folder either
+}
+
+// An event saved into a folder that already held the operator's files (an
+// event named Documents in the home folder): Delete takes the store's
+// pictures and leaves every file of the operator's, each named, with 74.
+TEST_F(StoreToolTest, DeleteLeavesAndNamesTheOperatorsOwnFiles)
+{
+    const std::string strMine = m_strCam + "/Letter to the bank.txt";
+    const std::string strMineInCamera = m_strCam + "/04/notes";
+    WriteAll(strMine, "mine");
+    WriteAll(strMineInCamera, "mine too");
+    const RunResult r = Run({"delete", "Cam", "--yes"});
+    EXPECT_EQ(r.nExit, 74);
+    EXPECT_NE(r.strErr.find("Cannot Delete Event Folder. " + strMine + "\n"), std::string::npos) << r.strErr;
+    EXPECT_NE(r.strErr.find(strMineInCamera), std::string::npos) << r.strErr;
+    EXPECT_EQ(ReadAll(strMine), "mine");
+    EXPECT_EQ(ReadAll(strMineInCamera), "mine too");
+    for (const std::string& strPicture : m_pictures)
+        EXPECT_FALSE(fs::exists(strPicture)) << strPicture;
+    EXPECT_FALSE(fs::exists(m_strCam + "/11"));
+    // The folder is still there, so the event stays listed.
+    CFileDBase::Entries entries;
+    ASSERT_TRUE(CFileDBase(ProgDir()).GetEntries(entries));
+    EXPECT_EQ(entries, (CFileDBase::Entries {{"Cam", m_strCam}}));
+}
+
+// While the database cannot be rewritten (another program keeps its lock),
+// a deletion that went through is not reported as a success.
+TEST_F(StoreToolTest, DeleteFailsWhenTheDatabaseCannotBeRewritten)
+{
+    CFileLock held;
+    ASSERT_EQ(held.Acquire(ProgDir() + "VX2200DB.db.lock"), CFileLock::Result::Held);
+    const RunResult r = Run({"delete", "Cam", "--yes"});
+    EXPECT_EQ(r.nExit, 73);
+    EXPECT_NE(r.strErr.find("could not be rewritten"), std::string::npos) << r.strErr;
+    EXPECT_FALSE(fs::exists(m_strCam));
+}
+
+// Names and paths cannot fake fields or lines: control characters are
+// escaped, and --json gives one array.
+TEST_F(StoreToolTest, EventsCannotBeFooledByNames)
+{
+    const std::string strOdd = EventFolder("odd");
+    fs::create_directories(strOdd);
+    Register("Two\nlines\tand\\tab", strOdd);
+    RunResult r = Run({"events"});
+    ASSERT_EQ(r.nExit, 0) << r.strErr;
+    const std::vector<std::string> lines = Lines(r.strOut);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2], "Two\\nlines\\tand\\\\tab\t" + strOdd + "\texists");
+    r = Run({"events", "--json"});
+    ASSERT_EQ(r.nExit, 0) << r.strErr;
+    QJsonParseError error {};
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(r.strOut), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << r.strOut;
+    ASSERT_TRUE(doc.isArray());
+    ASSERT_EQ(doc.array().size(), 3);
+    const QJsonObject odd = doc.array()[2].toObject();
+    EXPECT_EQ(odd["name"].toString(), QString("Two\nlines\tand\\tab"));
+    EXPECT_EQ(odd["path"].toString().toStdString(), strOdd);
+    EXPECT_TRUE(odd["exists"].toBool());
+    EXPECT_FALSE(doc.array()[1].toObject()["exists"].toBool());
+}
+
+// A camera folder that is a link is passed over by the page, so by the tool.
+TEST_F(StoreToolTest, PicturesWalkOnlyWhatThePageWalks)
+{
+    ASSERT_EQ(::symlink((m_strCam + "/04").c_str(), (m_strCam + "/05").c_str()), 0);
+    Open();
+    EXPECT_FALSE(Items(CFileViewDlg::IDC_CAMERA).contains("05"));
+    const RunResult r = Run({"pictures", "Cam", "05"});
+    EXPECT_EQ(r.nExit, 66);
+    EXPECT_TRUE(r.strOut.empty());
+}
+
+// A named pipe in the database's place is refused at once.
+TEST_F(StoreToolTest, PipeInPlaceOfTheDatabaseNeverHangs)
+{
+    fs::remove(ProgDir() + "VX2200DB.db");
+    ASSERT_EQ(::mkfifo((ProgDir() + "VX2200DB.db").c_str(), 0644), 0);
+    const RunResult r = Run({"events"});
+    EXPECT_EQ(r.nExit, 66);
+    EXPECT_NE(r.strErr.find("cannot be read"), std::string::npos) << r.strErr;
 }

@@ -1,4 +1,5 @@
 #include "fixtures/tempdir.h"
+#include "platform/filelock.h"
 #include "platform/fileutil.h"
 #include "platform/instancelock.h"
 
@@ -61,6 +62,35 @@ TEST(ReadFileBytes, ReadsUpToTheLimitAndRefusesFolders)
     EXPECT_EQ(ReadFileBytes(dir / "f", 100).value_or("?"), "0123456789");
     EXPECT_FALSE(ReadFileBytes(dir / "missing", 100).has_value());
     EXPECT_FALSE(ReadFileBytes(dir.Path(), 100).has_value());
+}
+
+// A named pipe or a device in a file's place is refused at once: opening a
+// pipe with no writer would block the reader for ever.
+TEST(ReadFileBytes, RefusesPipesAndDevicesWithoutBlocking)
+{
+    CTempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+    ::alarm(20); // a blocking open ends the test here
+    EXPECT_FALSE(ReadFileBytes(dir / "pipe", 100).has_value());
+    EXPECT_FALSE(ReadFileBytes("/dev/zero", 100).has_value());
+    ::alarm(0);
+}
+
+TEST(FileLock, SecondHolderWaitsABoundedTimeThenGivesUp)
+{
+    CTempDir dir;
+    const std::string strLock = dir / "db.lock";
+    CFileLock first;
+    ASSERT_EQ(first.Acquire(strLock), CFileLock::Result::Held);
+    CFileLock second;
+    EXPECT_EQ(second.Acquire(strLock, 50), CFileLock::Result::Busy);
+    first.Release();
+    EXPECT_EQ(second.Acquire(strLock, 50), CFileLock::Result::Held);
+    // A lock file that cannot be made is no holder to wait for.
+    CFileLock third;
+    EXPECT_EQ(third.Acquire(dir / "no folder/db.lock", 50), CFileLock::Result::Unavailable);
+    ASSERT_EQ(::symlink((dir / "elsewhere").c_str(), (dir / "link.lock").c_str()), 0);
+    EXPECT_EQ(third.Acquire(dir / "link.lock", 50), CFileLock::Result::Unavailable);
 }
 
 TEST(InstanceLock, SecondHolderIsRefusedUntilTheFirstReleases)

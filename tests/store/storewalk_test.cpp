@@ -194,3 +194,25 @@ TEST_F(StoreWalkTest, FollowingPictureCrossesFoldersAndEndsAtTheLast)
     EXPECT_EQ(m_walk.FollowingPicture(Picture("2004_01_05/23/59/59", "01")), Picture("2004_01_09/00/00/01", "01"));
     EXPECT_EQ(m_walk.FollowingPicture(Picture("2004_01_09/00/00/02", "01")), "");
 }
+
+// Listing a camera reads every folder of it once, however many date folders
+// it has: crossing a date must not read the camera folder again.
+TEST(StoreWalkCost, ListingReadsEachFolderOnce)
+{
+    CTempDir dir;
+    const std::string strCamera = dir / "Event/01";
+    constexpr int DATES = 120;
+    for (int i = 0; i < DATES; ++i) {
+        char szSecond[64];
+        std::snprintf(szSecond, sizeof szSecond, "/%04d_%02d_%02d/12/30/15/%04d%02d%02d12301500.jpg", 2004 + i / 28,
+                      1 + i / 28 % 12, 1 + i % 28, 2004 + i / 28, 1 + i / 28 % 12, 1 + i % 28);
+        MakeFile(strCamera + szSecond);
+    }
+    CStoreWalk walk(strCamera);
+    EXPECT_EQ(walk.PicturesFrom(std::string(), DATES + 1).size(), static_cast<std::size_t>(DATES));
+    // The camera folder, then each date's date, hour, minute and second folder.
+    EXPECT_EQ(walk.FolderReads(), static_cast<std::uint64_t>(1 + 4 * DATES));
+    // Nothing is kept between calls: a picture added since is seen.
+    MakeFile(strCamera + "/2010_01_01/00/00/00/2010010100000000.jpg");
+    EXPECT_EQ(walk.PicturesFrom(std::string(), DATES + 1).size(), static_cast<std::size_t>(DATES + 1));
+}
