@@ -4,6 +4,7 @@
 #include "link/vx2200ctrl.h"
 #include "platform/fileutil.h"
 #include "platform/prompter.h"
+#include "platform/rawsetting.h"
 #include "store/filedbase.h"
 
 #include <QCoreApplication>
@@ -188,6 +189,10 @@ void CVX2200NETApp::LoadSettings()
     // A period that is not a positive number would stall or spin the file
     // viewer's timer; the default applies then, as for a missing value.
     m_nUpdateTime = (bOk && nUpdateTime > 0) ? nUpdateTime : DEFAULT_UPDATE_TIME;
+
+    m_windowsPlaces.maps = CWindowsPath::ParseMaps(
+        ReadRawSetting(m_paths.strSettingsFile, "Setting", "WindowsPathMap").value_or(std::string()));
+    m_windowsPlaces.searchFolders = {m_strDataDir, m_strProgDir};
 
     ReadEntries();
 

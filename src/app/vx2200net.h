@@ -7,6 +7,8 @@
 #include "platform/instancelock.h"
 #include "platform/stringtable.h"
 
+#include "store/windowspath.h"
+
 #include <array>
 #include <functional>
 #include <memory>
@@ -94,6 +96,10 @@ public:
     int GetUpdateTime() const { return m_nUpdateTime; }
     const std::string& GetProgDir() const { return m_strProgDir; }
     const std::string& GetDataDir() const { return m_strDataDir; }
+    // Where events the Windows program recorded are looked for: the settings
+    // file's WindowsPathMap ("WINPREFIX=LINUXPREFIX;...", read literally),
+    // then the data folder and the program folder.
+    const CWindowsPath::Places& GetWindowsPlaces() const { return m_windowsPlaces; }
     int GetSearchPlayback() const { return m_bSearchPlayback; }
     void SetSearchPlayback(int b) { m_bSearchPlayback = b; }
     int GetPlaybackCamera() const { return m_nPlaybackCamera; }
@@ -127,6 +133,7 @@ private:
     CInstanceLock m_hMutex;
     std::string m_strProgDir;
     std::string m_strDataDir;
+    CWindowsPath::Places m_windowsPlaces;
     std::array<std::string, MAX_ENTRY> m_strEntryName;
     std::array<std::string, MAX_ENTRY> m_strEntryIP;
     std::array<int, MAX_ENTRY> m_nEntryPort {};

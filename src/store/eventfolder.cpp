@@ -1,5 +1,7 @@
 #include "store/eventfolder.h"
 
+#include "platform/codepage.h"
+
 namespace {
 
 char LowerAscii(char c)
@@ -35,11 +37,27 @@ std::optional<CEventEntry> CEventFolder::Find(const CFileDBase::Entries& entries
 {
     if (strName.empty())
         return std::nullopt;
-    for (const CEventEntry& entry : entries) {
-        if (SameName(entry.strName, strName))
-            return CEventEntry {entry.strName, SingleSeparators(entry.strPath)};
+    // The stored bytes first: of two entries, one named by bytes and one by
+    // its shown name, the bytes decide.
+    for (const bool bShown : {false, true}) {
+        for (const CEventEntry& entry : entries) {
+            if (SameName(bShown ? DisplayName(entry.strName) : entry.strName, strName))
+                return CEventEntry {entry.strName, SingleSeparators(entry.strPath)};
+        }
     }
     return std::nullopt;
+}
+
+std::string CEventFolder::DisplayName(const std::string& strStored)
+{
+    return CCodePage::Display(strStored);
+}
+
+CEventFolder::Location CEventFolder::Locate(const CEventEntry& entry, const CWindowsPath::Places& places)
+{
+    if (!CWindowsPath::IsWindowsPath(entry.strPath))
+        return {SingleSeparators(entry.strPath), false};
+    return {CWindowsPath::Map(entry.strPath, places).value_or(std::string()), true};
 }
 
 bool CEventFolder::IsDeletable(const std::string& strFolder, const std::string& strName)

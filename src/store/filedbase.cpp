@@ -4,6 +4,7 @@
 #include "platform/fileutil.h"
 #include "platform/prompter.h"
 #include "platform/stringtable.h"
+#include "store/windowspath.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -194,6 +195,20 @@ bool CFileDBase::AddEvent(const std::string& strName, const std::string& strPath
     return Save();
 }
 
+bool CFileDBase::Update(const std::function<void(Entries&)>& fnChange)
+{
+    CFileLock lock;
+    if (lock.Acquire(m_strFilePath + LOCK_SUFFIX) == CFileLock::Result::Busy) {
+        m_bLastSaveOk = false;
+        return false;
+    }
+    Load();
+    fnChange(m_entries);
+    if (m_entries.size() > static_cast<std::size_t>(MAX_EVENT))
+        m_entries.resize(static_cast<std::size_t>(MAX_EVENT));
+    return Save();
+}
+
 bool CFileDBase::RemoveEvent(const std::string& strName, const std::string& strPath)
 {
     CFileLock lock;
@@ -249,7 +264,9 @@ bool CFileDBase::RemoveMissing()
         return true;
     Entries kept;
     for (const CEventEntry& entry : m_entries) {
-        if (!entry.strPath.empty() && PathExists(entry.strPath))
+        // An event the Windows program recorded names a Windows path, which
+        // never exists here: it stays until it is imported.
+        if (!entry.strPath.empty() && (PathExists(entry.strPath) || CWindowsPath::IsWindowsPath(entry.strPath)))
             kept.push_back(entry);
     }
     m_entries = std::move(kept);

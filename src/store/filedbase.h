@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,6 +79,10 @@ public:
     // field or the lock cannot be had; otherwise Save's result. A name longer
     // than 255 bytes is cut at a character boundary.
     bool AddEvent(const std::string& strName, const std::string& strPath);
+    // Under the lock: re-reads the file, lets fnChange change the entries and
+    // saves them (at most 255; longer texts cut as AddEvent cuts them). False
+    // when the lock cannot be had or the save fails.
+    bool Update(const std::function<void(Entries&)>& fnChange);
     // Under the lock: re-reads the file and drops the last entry with exactly
     // this name and path (a run that saved nothing takes its entry back).
     // True when the file holds no such entry afterwards.
@@ -95,8 +100,9 @@ public:
     // emptied) when the file cannot be read.
     bool GetEntries(Entries& entries);
 
-    // Under the lock: reloads, keeps the entries whose path exists (in their
-    // order) and saves. False only when the file cannot be read; a file that
+    // Under the lock: reloads, keeps the entries whose path exists or is a
+    // Windows path (an event of the Windows program's, in their order) and
+    // saves. False only when the file cannot be read; a file that
     // exists but cannot be read is then kept aside and an empty table saved.
     bool RemoveMissing();
 

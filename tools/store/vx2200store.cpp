@@ -4,10 +4,12 @@
 // the picture store with the file viewer's own code.
 //
 //   vx2200store events [--json]
-//       one line per event of the database: name, folder, and "exists" or
-//       "missing", separated by tabs; control characters and backslashes in
-//       names and paths are written as C escapes (\t, \n, \r, \\, \xHH), so
-//       no name can fake a field or a line. --json: one JSON array.
+//       one line per event of the database: its name as shown, its folder,
+//       and "exists", "missing" or, for an event the Windows program recorded,
+//       "windows" and the folder found for it here ("not found"), separated by
+//       tabs; backslashes and control characters are written as C escapes
+//       (\t, \n, \r, \\, \xHH), so no name can fake a field or a line.
+//       --json: one JSON array.
 //   vx2200store pictures EVENT CAMERA [YYYY-MM-DD [hh:mm:ss]] [--count N]
 //       the pictures of one camera of the event from that time on (from the
 //       first without one), one path a line, in the order the file viewer
@@ -17,12 +19,19 @@
 //       deletes what the picture store holds in the event's folder as the
 //       page does (no link followed, no mount entered, nothing of the
 //       operator's) and drops the event once its folder is gone
+//   vx2200store import DB [--map WINPREFIX=LINUXPREFIX]... [--dry-run]
+//       makes the events of a database the Windows program wrote ordinary
+//       events of this program's database (storeimport.h)
 //
-// Exit status: 0 on success; 64 for a usage error; 65 for an event whose
-// folder is not named after it (nothing is deleted); 66 for a database, event
-// or camera folder that is not there or cannot be read; 73 when the database
-// could not be rewritten after a deletion; 74 when something was left in the
-// event's folder (each is named).
+// EVENT is a name as the database holds it or as it is shown. Exit status: 0
+// on success; 64 for a usage error; 65 for an event whose folder is not named
+// after it or that the Windows program recorded (nothing is deleted); 66 for
+// a database, event or camera folder that is not there or cannot be read; 73
+// when the database could not be rewritten after a deletion; 74 when
+// something was left in the event's folder (each is named).
+#include "storeimport.h"
+#include "storetext.h"
+
 #include "app/vx2200net.h"
 #include "platform/parseint.h"
 #include "platform/stringtable.h"
@@ -47,11 +56,8 @@
 
 namespace {
 
-constexpr int EXIT_USAGE = 64;
-constexpr int EXIT_DATAERR = 65;
-constexpr int EXIT_NOINPUT = 66;
-constexpr int EXIT_CANTCREAT = 73;
-constexpr int EXIT_IOERR = 74;
+using namespace storetext;
+
 constexpr int STRING_CANNOT_DELETE = 310;
 
 using Args = std::vector<std::string>;
@@ -62,51 +68,20 @@ int Usage(const std::string& strMessage = std::string())
         std::cerr << "vx2200store: " << strMessage << "\n";
     std::cerr << "usage: vx2200store events [--json]\n"
                  "       vx2200store pictures EVENT CAMERA [YYYY-MM-DD [hh:mm:ss]] [--count N]\n"
-                 "       vx2200store delete EVENT --yes\n";
+                 "       vx2200store delete EVENT --yes\n"
+                 "       vx2200store import DB [--map WINPREFIX=LINUXPREFIX]... [--dry-run]\n";
     return EXIT_USAGE;
 }
 
 int NotThere(const std::string& strWhat)
 {
-    std::cerr << "vx2200store: " << strWhat << "\n";
-    return EXIT_NOINPUT;
+    return Fail(EXIT_NOINPUT, strWhat);
 }
 
 bool Exists(const std::string& strPath)
 {
     struct stat st {};
     return ::lstat(strPath.c_str(), &st) == 0;
-}
-
-// A name or a path on one line of its own: backslashes and control
-// characters as C escapes, every other byte as it is.
-std::string Escaped(const std::string& strText)
-{
-    std::string strOut;
-    strOut.reserve(strText.size());
-    for (const char c : strText) {
-        const auto by = static_cast<unsigned char>(c);
-        if (c == '\\')
-            strOut += "\\\\";
-        else if (c == '\t')
-            strOut += "\\t";
-        else if (c == '\n')
-            strOut += "\\n";
-        else if (c == '\r')
-            strOut += "\\r";
-        else if (by < 0x20 || by == 0x7F) {
-            char szHex[8];
-            std::snprintf(szHex, sizeof szHex, "\\x%02X", by);
-            strOut += szHex;
-        } else
-            strOut += c;
-    }
-    return strOut;
-}
-
-QString FromBytes(const std::string& str)
-{
-    return QString::fromUtf8(str.data(), static_cast<qsizetype>(str.size()));
 }
 
 // The program's event database; nothing, with the reason said, when the
@@ -116,30 +91,41 @@ std::optional<CFileDBase::Entries> ReadEvents(const std::string& strProgDir)
     CFileDBase db(strProgDir);
     CFileDBase::Entries entries;
     if (!db.Exists()) {
-        std::cerr << "vx2200store: no event database " << Escaped(db.FilePath()) << "\n";
+        Fail(EXIT_NOINPUT, "no event database " + Escaped(db.FilePath()));
         return std::nullopt;
     }
     if (!db.GetEntries(entries)) {
-        std::cerr << "vx2200store: the event database " << Escaped(db.FilePath()) << " cannot be read\n";
+        Fail(EXIT_NOINPUT, "the event database " + Escaped(db.FilePath()) + " cannot be read");
         return std::nullopt;
     }
     return entries;
 }
 
-int ListEvents(const CFileDBase::Entries& entries, bool bJson)
+int ListEvents(const CFileDBase::Entries& entries, const CWindowsPath::Places& places, bool bJson)
 {
-    if (bJson) {
-        QJsonArray events;
-        for (const CEventEntry& entry : entries)
-            events.append(QJsonObject {{"name", FromBytes(entry.strName)},
-                                       {"path", FromBytes(entry.strPath)},
-                                       {"exists", Exists(entry.strPath)}});
-        std::cout << QJsonDocument(events).toJson(QJsonDocument::Indented).toStdString();
-        return 0;
+    QJsonArray events;
+    for (const CEventEntry& entry : entries) {
+        const CEventFolder::Location where = CEventFolder::Locate(entry, places);
+        const bool bExists = !where.bWindows && Exists(entry.strPath);
+        if (bJson) {
+            events.append(QJsonObject {{"name", Json(entry.strName)},
+                                       {"path", Json(entry.strPath)},
+                                       {"exists", bExists},
+                                       {"windows", where.bWindows},
+                                       {"found", where.bWindows && !where.strFolder.empty()
+                                                     ? QJsonValue(QString::fromStdString(where.strFolder))
+                                                     : QJsonValue(QJsonValue::Null)}});
+            continue;
+        }
+        std::cout << Shown(entry.strName) << '\t' << Shown(entry.strPath) << '\t';
+        if (where.bWindows)
+            std::cout << "windows\t" << (where.strFolder.empty() ? std::string("not found") : Escaped(where.strFolder));
+        else
+            std::cout << (bExists ? "exists" : "missing");
+        std::cout << '\n';
     }
-    for (const CEventEntry& entry : entries)
-        std::cout << Escaped(entry.strName) << '\t' << Escaped(entry.strPath) << '\t'
-                  << (Exists(entry.strPath) ? "exists" : "missing") << '\n';
+    if (bJson)
+        std::cout << QJsonDocument(events).toJson(QJsonDocument::Indented).toStdString();
     return 0;
 }
 
@@ -224,23 +210,33 @@ bool ParsePictures(const Args& args, PictureRequest& request)
     return true;
 }
 
-int ListPictures(const CFileDBase::Entries& entries, const PictureRequest& request)
+int ListPictures(const CFileDBase::Entries& entries, const CWindowsPath::Places& places,
+                 const PictureRequest& request)
 {
     const auto event = CEventFolder::Find(entries, request.strEvent);
     if (!event)
         return NotThere("no event named " + Escaped(request.strEvent));
-    const std::string strCameraFolder = event->strPath + "/" + request.strCamera;
+    const std::string strFolder = CEventFolder::Locate(*event, places).strFolder;
+    const std::string strCameraFolder = strFolder + "/" + request.strCamera;
     // The camera folders the page offers: real folders, never links.
     CStoreWalk walk;
-    const std::vector<std::string> cameras = walk.LevelNames(event->strPath, 0);
+    const std::vector<std::string> cameras = strFolder.empty() ? std::vector<std::string>() : walk.LevelNames(strFolder, 0);
     if (std::find(cameras.begin(), cameras.end(), request.strCamera) == cameras.end())
-        return NotThere("event " + Escaped(event->strName) + " has no camera folder " + Escaped(strCameraFolder));
+        return NotThere("event " + Shown(event->strName) + " has no camera folder " + request.strCamera
+                        + (strFolder.empty() ? std::string() : " in " + Escaped(strFolder)));
     walk.SetCameraFolder(strCameraFolder);
     walk.VisitPicturesFrom(request.strKey, request.nCount, [](const std::string& strPicture) {
         std::cout << Escaped(strPicture) << '\n';
         return static_cast<bool>(std::cout);
     });
     return 0;
+}
+
+// Whether the event is still listed after its folder went.
+bool StillListed(CFileDBase& db, const CEventEntry& event)
+{
+    CFileDBase::Entries now;
+    return !db.LastSaveOk() || !db.GetEntries(now) || std::find(now.begin(), now.end(), event) != now.end();
 }
 
 int DeleteEvent(const std::string& strProgDir, const CFileDBase::Entries& entries, const Args& args)
@@ -251,35 +247,28 @@ int DeleteEvent(const std::string& strProgDir, const CFileDBase::Entries& entrie
     const auto event = CEventFolder::Find(entries, args[0]);
     if (!event)
         return NotThere("no event named " + Escaped(args[0]));
-    const std::string strName = Escaped(event->strName);
-    const std::string strPath = Escaped(event->strPath);
-    if (!bYes) {
-        std::cerr << "vx2200store: deleting event " << strName << " deletes the pictures saved in " << strPath
-                  << "; add --yes\n";
-        return EXIT_USAGE;
-    }
-    if (!CEventFolder::IsDeletable(event->strPath, event->strName)) {
-        std::cerr << "vx2200store: " << strPath << " is not the folder of event " << strName << "; nothing deleted\n";
-        return EXIT_DATAERR;
-    }
+    const std::string strName = Shown(event->strName);
+    const std::string strPath = Shown(event->strPath);
+    if (CWindowsPath::IsWindowsPath(event->strPath))
+        return Fail(EXIT_DATAERR, "event " + strName + " was saved on Windows (" + strPath
+                                      + "); import it first: vx2200store import " + Escaped(strProgDir)
+                                      + CFileDBase::FILE_NAME + "; nothing deleted");
+    if (!bYes)
+        return Fail(EXIT_USAGE, "deleting event " + strName + " deletes the pictures saved in " + strPath + "; add --yes");
+    if (!CEventFolder::IsDeletable(event->strPath, event->strName))
+        return Fail(EXIT_DATAERR, strPath + " is not the folder of event " + strName + "; nothing deleted");
     const std::vector<std::string> left = CTreeDeleter::DeleteTree(event->strPath);
     std::string strCannot(CStringTable::Load(STRING_CANNOT_DELETE, Language::English));
     strCannot.erase(0, strCannot.find_first_not_of('\n'));
     for (const std::string& strLeft : left)
-        std::cerr << "vx2200store: " << strCannot << " " << Escaped(strLeft) << "\n";
+        Fail(EXIT_IOERR, strCannot + " " + Escaped(strLeft));
     // The database keeps the events whose folders are still there.
     CFileDBase db(strProgDir);
     db.RemoveMissing();
-    CFileDBase::Entries now;
-    const bool bStillListed = !db.LastSaveOk() || !db.GetEntries(now)
-                           || std::find(now.begin(), now.end(), CEventEntry {event->strName, event->strPath}) != now.end();
     if (!left.empty())
         return EXIT_IOERR;
-    if (bStillListed && !Exists(event->strPath)) {
-        std::cerr << "vx2200store: " << Escaped(db.FilePath()) << " could not be rewritten; event " << strName
-                  << " is still listed\n";
-        return EXIT_CANTCREAT;
-    }
+    if (!Exists(event->strPath) && StillListed(db, *event))
+        return Fail(EXIT_CANTCREAT, Escaped(db.FilePath()) + " could not be rewritten; event " + strName + " is still listed");
     return 0;
 }
 
@@ -292,24 +281,28 @@ int main(int argc, char** argv)
         return Usage();
     const std::string& strCommand = all[0];
     const Args args(all.begin() + 1, all.end());
-    if (strCommand != "events" && strCommand != "pictures" && strCommand != "delete")
+    if (strCommand != "events" && strCommand != "pictures" && strCommand != "delete" && strCommand != "import")
         return Usage("unknown command " + strCommand);
     PictureRequest request;
+    CImportRequest import;
     const bool bJson = strCommand == "events" && args.size() == 1 && args[0] == "--json";
     if ((strCommand == "events" && !args.empty() && !bJson)
-        || (strCommand == "pictures" && !ParsePictures(args, request)))
+        || (strCommand == "pictures" && !ParsePictures(args, request))
+        || (strCommand == "import" && !ParseImport(args, import)))
         return Usage();
 
     // The program folder exactly as the program finds it.
     CVX2200NETApp app;
     app.LoadSettings();
     const std::string& strProgDir = app.GetProgDir();
+    if (strCommand == "import")
+        return RunImport(import, strProgDir, app.GetWindowsPlaces().maps);
     const auto entries = ReadEvents(strProgDir);
     if (!entries)
         return EXIT_NOINPUT;
     if (strCommand == "events")
-        return ListEvents(*entries, bJson);
+        return ListEvents(*entries, app.GetWindowsPlaces(), bJson);
     if (strCommand == "pictures")
-        return ListPictures(*entries, request);
+        return ListPictures(*entries, app.GetWindowsPlaces(), request);
     return DeleteEvent(strProgDir, *entries, args);
 }
