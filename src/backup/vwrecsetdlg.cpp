@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -299,8 +300,12 @@ void CVwRecSetDlg::UpdateData(bool bSave)
         return;
     }
     m_pEventName->setText(FromStd(m_strEventName));
-    m_pImageFolder->setText(FromStd(m_strImageFolder));
-    m_pBackupFolder->setText(FromStd(m_strBackupFolder));
+    // A folder shows from its start: the leading '/' tells an absolute path.
+    for (const auto& [pEdit, strFolder] : {std::pair {m_pImageFolder, &m_strImageFolder},
+                                           std::pair {m_pBackupFolder, &m_strBackupFolder}}) {
+        pEdit->setText(FromStd(*strFolder));
+        pEdit->setCursorPosition(0);
+    }
     m_pStartDate->setDate(m_startDate);
     m_pEndDate->setDate(m_endDate);
     for (const Field& field : fields)

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHideEvent>
 #include <QLabel>
@@ -20,8 +21,10 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTimer>
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -36,8 +39,12 @@ constexpr int LABEL_HEIGHT = 20;
 constexpr int FIELD_HEIGHT = 28;
 constexpr int TIME_WIDTH = 72;
 constexpr int TIME_GAP = 10;
-// Each thumbnail's cell in the list: the picture and two lines of caption.
-const QSize THUMB_GRID(110, 112);
+// Each thumbnail's cell in the list: the picture and its caption in two lines
+// (the date; the time and the frame), never narrower than 110 pixels.
+constexpr int THUMB_CELL_MIN_WIDTH = 110;
+constexpr int THUMB_CELL_PADDING = 12;
+// The two lines of the longest caption, with every digit the font's widest.
+const char* const CAPTION_LINES[] = {"0000/00/00", "00:00:00 00f"};
 
 const QDate FIRST_DATE(2004, 1, 1);
 const QDate LAST_DATE(2038, 1, 18);
@@ -115,7 +122,7 @@ void CFileViewDlg::BuildControls()
     m_pList->setGeometry(MARGIN, MARGIN, AREA_WIDTH, AREA_HEIGHT);
     m_pList->setViewMode(QListView::IconMode);
     m_pList->setIconSize(QSize(CThumbnailMaker::WIDTH, CThumbnailMaker::HEIGHT));
-    m_pList->setGridSize(THUMB_GRID);
+    SizeThumbnailCells();
     m_pList->setMovement(QListView::Static);
     m_pList->setResizeMode(QListView::Adjust);
     m_pList->setFlow(QListView::LeftToRight);
@@ -223,6 +230,36 @@ void CFileViewDlg::ConnectControls()
     connect(m_pList, &QListWidget::itemDoubleClicked, this, [this] { OpenPictureView(); });
 }
 
+// The cell takes the picture and two lines of the caption in the font the
+// list draws with: a Japanese font's lines are taller than a Latin font's.
+void CFileViewDlg::SizeThumbnailCells()
+{
+    const QFontMetrics fm(m_pList->font());
+    int nDigit = 0;
+    for (char ch = '0'; ch <= '9'; ++ch)
+        nDigit = std::max(nDigit, fm.horizontalAdvance(QLatin1Char(ch)));
+    int nText = 0;
+    for (const char* pszLine : CAPTION_LINES) {
+        int nWidth = 0;
+        for (const char* p = pszLine; *p; ++p)
+            nWidth += *p == '0' ? nDigit : fm.horizontalAdvance(QLatin1Char(*p));
+        nText = std::max(nText, nWidth);
+    }
+    // The item view keeps a focus margin on each side of the text.
+    const int nTextMargin = m_pList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_pList) + 1;
+    const int nWidth = std::max({THUMB_CELL_MIN_WIDTH, CThumbnailMaker::WIDTH + THUMB_CELL_PADDING,
+                                 nText + 2 * nTextMargin + THUMB_CELL_PADDING});
+    const int nHeight = CThumbnailMaker::HEIGHT + 2 * fm.lineSpacing() + 2 * nTextMargin + THUMB_CELL_PADDING;
+    m_pList->setGridSize(QSize(nWidth, nHeight));
+}
+
+void CFileViewDlg::changeEvent(QEvent* pEvent)
+{
+    QWidget::changeEvent(pEvent);
+    if (pEvent->type() == QEvent::FontChange && m_pList)
+        SizeThumbnailCells();
+}
+
 // A click in the picture area leaves the picture view.
 bool CFileViewDlg::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
@@ -304,6 +341,7 @@ void CFileViewDlg::OnShowWindow(bool bShown)
     if (bShown) {
         FillEventList();
         RefreshSelectors(false, false);
+        ClearThumbnailsOfOtherEvent();
         StartTimer();
     } else {
         StopTimer();

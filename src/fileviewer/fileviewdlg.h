@@ -158,6 +158,7 @@ protected:
     void showEvent(QShowEvent* pEvent) override;
     void hideEvent(QHideEvent* pEvent) override;
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+    void changeEvent(QEvent* pEvent) override;
 
 private:
     // Building the page.
@@ -166,6 +167,7 @@ private:
     void BuildButtons();
     void ConnectControls();
     QComboBox* MakeList(int nId, const QRect& rect);
+    void SizeThumbnailCells();
     QPushButton* MakeButton(QWidget* pParent, int nId, const QString& strCaption, const QRect& rect);
     void ResetPictureView();
     void CreateDatabaseIfMissing();
@@ -187,12 +189,16 @@ private:
 
     // The thumbnails.
     void FillThumbnails(const std::vector<std::string>& pictures);
+    // Empties the list when it holds another event's pictures than the one
+    // selected.
+    void ClearThumbnailsOfOtherEvent();
 
     // The picture view.
     void ShowPictureArea(bool bShow);
     void SetPlaybackCaption(int nStringId);
     int SelectedRow() const;
     void ReportUndeleted(const std::vector<std::string>& left);
+    std::string DeleteQuestionDetail() const;
 
     int UiLanguage() const;
     CFileDBase* FileDB() const;
@@ -233,6 +239,9 @@ private:
     std::array<QString, MAX_THUMBNAIL> m_strCaption;
     std::vector<std::uint8_t> m_thumbnails; // MAX_THUMBNAIL slots of CThumbnailMaker::BYTES
     int m_nThumbnailCount = 0;
+    // The event whose pictures the list holds: its name and folder.
+    QString m_strListedEvent;
+    std::string m_strListedFolder;
     bool m_bTimerOn = false;
     int m_nTimerPeriod = 0;
     CStoreWalk m_walk;

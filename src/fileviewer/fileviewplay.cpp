@@ -198,9 +198,18 @@ void CFileViewDlg::ReportUndeleted(const std::vector<std::string>& left)
     GetPrompter().MessageBox(strText, "VX2200NET", MessageIcon::Warning, MessageButtons::Ok);
 }
 
+// What the deletion question names below its text: the event and its folder.
+std::string CFileViewDlg::DeleteQuestionDetail() const
+{
+    const std::string strName =
+        m_strEventNameSlash.empty() ? std::string() : m_strEventNameSlash.substr(0, m_strEventNameSlash.size() - 1);
+    return (LangText("Event Name", "イベント名") + QStringLiteral(" : ")).toStdString() + strName + "\n"
+           + (LangText("Path :", "パス :") + QLatin1Char(' ')).toStdString() + m_strPath;
+}
+
 void CFileViewDlg::DeleteEvent()
 {
-    if (GetPrompter().Confirm(MODE_DELETE_EVENT) != 1)
+    if (GetPrompter().Confirm(MODE_DELETE_EVENT, DeleteQuestionDetail()) != 1)
         return;
     // Only the folder of the event as the save function builds it: an entry
     // edited to name another folder deletes nothing.

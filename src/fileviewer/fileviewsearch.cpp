@@ -105,6 +105,8 @@ void CFileViewDlg::FillThumbnails(const std::vector<std::string>& pictures)
         m_pList->addItem(new QListWidgetItem(QIcon(QPixmap::fromImage(image)), strCaption));
         m_nThumbnailCount = i + 1;
     }
+    m_strListedEvent = m_strEventName;
+    m_strListedFolder = m_strEventFolderSlash;
     m_pList->setUpdatesEnabled(true);
 }
 
@@ -112,6 +114,15 @@ void CFileViewDlg::ClearThumbnails()
 {
     m_pList->clear();
     m_nThumbnailCount = 0;
+    m_strListedEvent.clear();
+    m_strListedFolder.clear();
+}
+
+void CFileViewDlg::ClearThumbnailsOfOtherEvent()
+{
+    if (m_nThumbnailCount > 0
+        && (m_pEvent->currentText() != m_strListedEvent || m_strEventFolderSlash != m_strListedFolder))
+        ClearThumbnails();
 }
 
 std::string CFileViewDlg::GetPicturePath(int i) const

@@ -234,6 +234,9 @@ void CFileViewDlg::OnEventChange()
 {
     RefreshSelectors(false, false);
     m_pStatus->clear();
+    // The list never shows one event's pictures while another is selected
+    // (Delete would delete the one selected).
+    ClearThumbnailsOfOtherEvent();
 }
 
 void CFileViewDlg::OnCameraChange(int nIndex)

@@ -4,6 +4,7 @@ namespace {
 
 class CSilentPrompter : public CPrompter {
 public:
+    using CPrompter::Confirm;
     int Confirm(int) override { return 0; }
     int MessageBox(const std::string&, const std::string&, MessageIcon, MessageButtons buttons) override
     {

@@ -20,6 +20,10 @@ public:
     // The confirmation dialog in the given mode: 1 for yes (or the only button
     // of a notice), 0 for no.
     virtual int Confirm(int nMode) = 0;
+    // The same question with strDetail shown below the mode's text (what it is
+    // about: an event and its folder). A prompter that cannot show it asks the
+    // mode's question alone.
+    virtual int Confirm(int nMode, const std::string& /*strDetail*/) { return Confirm(nMode); }
 
     // A plain message box; returns one of MessageResult.
     virtual int MessageBox(const std::string& strText, const std::string& strCaption,
@@ -52,6 +56,9 @@ public:
         int nPageSize = -1;        // the paper, as Qt numbers page sizes; -1 for the printer's own
         bool bLandscape = false;
         int nCopies = 1;
+        bool bGrayscale = false;   // shades of grey instead of colour
+        int nDuplex = 0;           // as Qt numbers duplex modes: 0 one side, 1 the printer's
+                                   // choice, 2 both sides along the long edge, 3 along the short edge
     };
     // The print dialog: false when cancelled.
     virtual bool ChoosePrinter(PrintRequest&) { return false; }

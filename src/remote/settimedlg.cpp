@@ -32,6 +32,13 @@ bool InRange(int n, int nMin, int nMax)
 
 } // namespace
 
+const char* const CSetTimeDlg::NOT_READ_ENGLISH =
+    "The date and time have not been read from the DVR yet, so nothing was sent.\n"
+    "Show this page again while the DVR is connected, then set the time.";
+const char* const CSetTimeDlg::NOT_READ_JAPANESE =
+    "DVRから日時をまだ読み込んでいないため、何も送信しませんでした。\n"
+    "DVRと接続した状態でこのページを開き直してから、時刻を設定してください。";
+
 CSetTimeDlg::CSetTimeDlg(QWidget* pParent) : CSettingPage(IDD, pParent)
 {
     BuildClockControls();
@@ -84,6 +91,7 @@ void CSetTimeDlg::ReadSettings()
     m_nHour = clock.nHour;
     m_nMinute = clock.nMinute;
     m_nSecond = clock.nSecond;
+    m_bClockRead = true;
     ShowClock();
 }
 
@@ -146,6 +154,13 @@ bool CSetTimeDlg::TakeFields()
 
 void CSetTimeDlg::OnSetTime()
 {
+    // Until a reading has put a date in the picker it shows none, and there is
+    // no date to send.
+    if (!m_bClockRead) {
+        GetPrompter().MessageBox(LangText(NOT_READ_ENGLISH, NOT_READ_JAPANESE).toStdString(), MESSAGE_CAPTION,
+                                 MessageIcon::Warning, MessageButtons::Ok);
+        return;
+    }
     if (!TakeFields())
         return;
     if (CVX2200Ctrl* pCtrl = Ctrl())

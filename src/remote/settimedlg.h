@@ -31,6 +31,9 @@ public:
     // out of its range (%1 and %2 the bounds).
     static constexpr int IDS_NOT_INTEGER = 61712;
     static constexpr int IDS_OUT_OF_RANGE = 61714;
+    // What Set Time says while the page has not read the recorder's clock.
+    static const char* const NOT_READ_ENGLISH;
+    static const char* const NOT_READ_JAPANESE;
 
     explicit CSetTimeDlg(QWidget* pParent = nullptr);
 
@@ -39,6 +42,7 @@ public:
     void OnSet();
 
     QDate m_timeDate;  // null until the first reading
+    bool m_bClockRead = false; // a reading has filled the date and time
     int m_nHour = 0;
     int m_nMinute = 0;
     int m_nSecond = 0;

@@ -1,5 +1,6 @@
 // vx2200net: the LAN control software of the VX2200 digital video recorder.
 #include "widgets/qtprompter.h"
+#include "widgets/qttranslation.h"
 #include "app/vx2200net.h"
 #include "shell/vx2200netdlg.h"
 #include "platform/painthook.h"
@@ -11,6 +12,8 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VX2200NET"));
+    // Qt's own dialogs (print, file, folder) speak the program's language.
+    const CQtTranslation qtTexts(CStringTable::CurrentLanguage());
 
     CQtPrompter prompter;
     SetPrompter(&prompter);

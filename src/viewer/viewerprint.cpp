@@ -127,10 +127,13 @@ void CViewerDlg::ComposePrintPage(CPrintSurface& surface) const
     PrintFrame(surface, m_nSplit);
     surface.SelectFont(kCaptions[m_nSplit - 1].nPoints);
     if (m_bAllCamera) {
-        // The screen shows one cell: the camera of the last picture.
+        // The screen shows one cell: the last picture, whichever camera it
+        // came from. Choosing "All" clears the slots' marks but not the last
+        // picture, which the area goes on showing (and, in the still state,
+        // no new picture comes to mark a slot again): print that picture.
         for (int nRow = 0; nRow < m_nSplit; ++nRow) {
             for (int nColumn = 0; nColumn < m_nSplit; ++nColumn) {
-                if (m_bAnyPicture && HasPicture(m_nLastPictureCamera))
+                if (m_bAnyPicture)
                     PrintCell(surface, nRow, nColumn, m_nLastPictureCamera);
             }
         }

@@ -5,6 +5,7 @@
 #include "widgets/resstring.h"
 #include "platform/waiter.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -54,6 +55,18 @@ constexpr CConfirmDlg::ModeInfo kModes[] = {
 };
 
 constexpr int kStringInformation = 287;
+
+// The layout: the picture at the left, the text to its right, the buttons
+// centred below. The dialog grows with its text, never below its usual size.
+constexpr int TEXT_LEFT = 80;
+constexpr int TEXT_TOP = 6;
+constexpr int TEXT_RIGHT_MARGIN = 14;
+constexpr int MIN_TEXT_WIDTH = 346;
+constexpr int MIN_TEXT_HEIGHT = 150;
+constexpr int BUTTON_GAP = 10;
+constexpr int BUTTON_WIDTH = 100;
+constexpr int BUTTON_HEIGHT = 30;
+constexpr int BOTTOM_MARGIN = 14;
 constexpr int kStringReconnect = 301;
 constexpr int kReconnectPauseMs = 100;
 
@@ -76,18 +89,19 @@ const CConfirmDlg::ModeInfo* CConfirmDlg::FindMode(int nMode)
     return p == std::end(kModes) ? nullptr : p;
 }
 
-CConfirmDlg::CConfirmDlg(int nMode, QWidget* pParent) : QDialog(pParent), m_nMode(nMode)
+CConfirmDlg::CConfirmDlg(int nMode, QWidget* pParent, const QString& strDetail)
+    : QDialog(pParent), m_nMode(nMode), m_strDetail(strDetail)
 {
     setObjectName(QStringLiteral("id179"));
     setModal(true);
     Build();
     ApplyMode();
+    FitToText();
 }
 
 void CConfirmDlg::Build()
 {
     setWindowTitle(LangText("Warning", "警告"));
-    setFixedSize(440, 210);
 
     m_pWarning = new QLabel(this);
     m_pWarning->setObjectName(QStringLiteral("id1672"));
@@ -102,13 +116,14 @@ void CConfirmDlg::Build()
     m_pText = new QLabel(this);
     m_pText->setObjectName(QStringLiteral("id1510"));
     m_pText->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_pText->setWordWrap(true);
-    m_pText->setGeometry(80, 6, 346, 150);
+    // Lines break where the text breaks them, nowhere else.
+    m_pText->setWordWrap(false);
+    m_pText->setTextFormat(Qt::PlainText);
 
     const QString strOk = QStringLiteral("OK");
-    m_pYes = MakeButton(this, 1511, strOk, QRect(110, 166, 100, 30));
-    m_pNo = MakeButton(this, 1159, LangText("Cancel", "キャンセル"), QRect(230, 166, 100, 30));
-    m_pOk = MakeButton(this, 1128, strOk, QRect(170, 166, 100, 30));
+    m_pYes = MakeButton(this, 1511, strOk, QRect());
+    m_pNo = MakeButton(this, 1159, LangText("Cancel", "キャンセル"), QRect());
+    m_pOk = MakeButton(this, 1128, strOk, QRect());
     connect(m_pYes, &QPushButton::clicked, this, &CConfirmDlg::OnYes);
     connect(m_pNo, &QPushButton::clicked, this, &CConfirmDlg::OnNo);
     connect(m_pOk, &QPushButton::clicked, this, &CConfirmDlg::OnOk);
@@ -132,8 +147,52 @@ void CConfirmDlg::ApplyMode()
     if (pInfo && pInfo->bReconnect)
         m_pYes->setText(ResString(kStringReconnect));
 
-    m_pText->setText(m_strText);
+    QString strShown = m_strText;
+    if (!m_strDetail.isEmpty())
+        strShown += QStringLiteral("\n\n") + BreakLongLines(m_strDetail, m_pText->fontMetrics(), MAX_TEXT_WIDTH);
+    m_pText->setText(strShown);
     (bQuestion ? m_pYes : m_pOk)->setFocus();
+}
+
+// The text area takes the size the text needs (at least the usual one), the
+// buttons stand centred below it, and the dialog holds both.
+void CConfirmDlg::FitToText()
+{
+    const QSize needed = m_pText->sizeHint();
+    // The label's own measure leaves out trailing spaces, which still count
+    // where a line is centred.
+    int nLongest = 0;
+    for (const QString& strLine : m_pText->text().split(QLatin1Char('\n')))
+        nLongest = std::max(nLongest, m_pText->fontMetrics().horizontalAdvance(strLine));
+    const int nTextWidth = std::max({MIN_TEXT_WIDTH, needed.width(), nLongest + 2 * m_pText->margin() + 2});
+    const int nTextHeight = std::max(MIN_TEXT_HEIGHT, needed.height());
+    m_pText->setGeometry(TEXT_LEFT, TEXT_TOP, nTextWidth, nTextHeight);
+    const int nWidth = TEXT_LEFT + nTextWidth + TEXT_RIGHT_MARGIN;
+    const int nButtonTop = TEXT_TOP + nTextHeight + BUTTON_GAP;
+    const int nCentre = nWidth / 2;
+    m_pYes->setGeometry(nCentre - BUTTON_WIDTH - BUTTON_GAP, nButtonTop, BUTTON_WIDTH, BUTTON_HEIGHT);
+    m_pNo->setGeometry(nCentre + BUTTON_GAP, nButtonTop, BUTTON_WIDTH, BUTTON_HEIGHT);
+    m_pOk->setGeometry(nCentre - BUTTON_WIDTH / 2, nButtonTop, BUTTON_WIDTH, BUTTON_HEIGHT);
+    setFixedSize(nWidth, nButtonTop + BUTTON_HEIGHT + BOTTOM_MARGIN);
+}
+
+QString CConfirmDlg::BreakLongLines(const QString& strText, const QFontMetrics& fm, int nMaxWidth)
+{
+    QStringList out;
+    for (QString strLine : strText.split(QLatin1Char('\n'))) {
+        while (fm.horizontalAdvance(strLine) > nMaxWidth && strLine.size() > 1) {
+            // The longest head that fits, at least one character.
+            qsizetype nFit = 1;
+            while (nFit < strLine.size() && fm.horizontalAdvance(strLine.left(nFit + 1)) <= nMaxWidth)
+                ++nFit;
+            const qsizetype nSlash = strLine.lastIndexOf(QLatin1Char('/'), nFit - 1);
+            const qsizetype nCut = nSlash > 0 ? nSlash + 1 : nFit;
+            out << strLine.left(nCut);
+            strLine = strLine.mid(nCut);
+        }
+        out << strLine;
+    }
+    return out.join(QLatin1Char('\n'));
 }
 
 void CConfirmDlg::keyPressEvent(QKeyEvent* pEvent)

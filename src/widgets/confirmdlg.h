@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QFontMetrics;
 class QLabel;
 class QPushButton;
 
@@ -22,10 +23,20 @@ public:
     // The mode's row of the table, or nullptr for an unassigned mode.
     static const ModeInfo* FindMode(int nMode);
 
-    explicit CConfirmDlg(int nMode, QWidget* pParent = nullptr);
+    // strDetail, when given, stands below the mode's text (what the question
+    // is about).
+    explicit CConfirmDlg(int nMode, QWidget* pParent = nullptr, const QString& strDetail = QString());
 
     int GetMode() const { return m_nMode; }
     const QString& GetText() const { return m_strText; }
+    const QString& GetDetail() const { return m_strDetail; }
+
+    // The widest the text may be: a longer line of the detail (a folder path)
+    // is broken, after a '/' where it can be.
+    static constexpr int MAX_TEXT_WIDTH = 640;
+    // strText with every line wider than nMaxWidth in fm broken into lines
+    // that fit, after a '/' where possible, else between any two characters.
+    static QString BreakLongLines(const QString& strText, const QFontMetrics& fm, int nMaxWidth);
 
     // The dialog does not end on Enter, Escape or the close box: only its
     // visible buttons end it.
@@ -41,9 +52,11 @@ private:
     void OnOk();
     void Build();
     void ApplyMode();
+    void FitToText();
 
     int m_nMode;
     QString m_strText;
+    QString m_strDetail;
     QLabel* m_pText = nullptr;
     QLabel* m_pWarning = nullptr;
     QLabel* m_pInformation = nullptr;

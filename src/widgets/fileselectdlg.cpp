@@ -62,13 +62,37 @@ void CFileSelectDlg::ParseFilter(std::string_view strFilter)
         nStart = nEnd + 1;
     }
     for (std::size_t i = 0; i + 1 < texts.size(); i += 2) {
-        const std::string& strLabel = texts[i];
+        std::string strLabel = texts[i];
         const std::string& strPattern = texts[i + 1];
-        const bool bCarries = strLabel.find("(" + strPattern + ")") != std::string::npos;
-        m_filters.push_back(bCarries ? strLabel : strLabel + " (" + strPattern + ")");
+        const std::string strQtPattern = QtPattern(strPattern);
+        const std::size_t nCarried = strLabel.find("(" + strPattern + ")");
+        if (nCarried == std::string::npos)
+            strLabel += " (" + strQtPattern + ")";
+        else
+            strLabel.replace(nCarried + 1, strPattern.size(), strQtPattern);
+        m_filters.push_back(strLabel);
     }
     if (m_filters.empty())
         m_filters.push_back("All Files (*)");
+}
+
+// Windows patterns are separated by ';', Qt's by spaces; and "*.*", every file
+// on Windows, would leave out the many Linux files without a dot: it is "*".
+std::string CFileSelectDlg::QtPattern(std::string_view strPattern)
+{
+    std::string strOut;
+    std::size_t nStart = 0;
+    while (nStart <= strPattern.size()) {
+        const std::size_t nEnd = std::min(strPattern.find(';', nStart), strPattern.size());
+        const std::string_view strOne = strPattern.substr(nStart, nEnd - nStart);
+        if (!strOne.empty()) {
+            if (!strOut.empty())
+                strOut += ' ';
+            strOut += strOne == "*.*" ? std::string_view("*") : strOne;
+        }
+        nStart = nEnd + 1;
+    }
+    return strOut;
 }
 
 std::string CFileSelectDlg::WithDefaultExt(const std::string& strPath) const

@@ -28,12 +28,15 @@ public:
     const std::string& GetPathName() const { return m_strPath; }
 
     // The dialog's filter entries, "VXS files (*.vxs)": each label with its
-    // pattern in brackets unless the label carries it already.
+    // pattern in brackets unless the label carries it already, the pattern in
+    // Qt's form ("*.*" becomes "*", which matches names without a dot too).
     const std::vector<std::string>& GetFilters() const { return m_filters; }
     const std::string& GetDefaultExt() const { return m_strDefaultExt; }
 
     // Turns a text whose entries are separated by 0x01 into the filter bytes.
     static std::string FilterFromText(std::string_view strText);
+    // A Windows pattern ("*.vxs", "*.jpg;*.jpeg", "*.*") in Qt's form.
+    static std::string QtPattern(std::string_view strPattern);
 
 private:
     void ParseFilter(std::string_view strFilter);

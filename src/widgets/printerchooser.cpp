@@ -41,6 +41,8 @@ bool CPrinterChooser::ReadBack(const QPrinter& printer, CPrompter::PrintRequest&
     chosen.nPageSize = static_cast<int>(printer.pageLayout().pageSize().id());
     chosen.bLandscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
     chosen.nCopies = std::max(1, printer.copyCount());
+    chosen.bGrayscale = printer.colorMode() == QPrinter::GrayScale;
+    chosen.nDuplex = static_cast<int>(printer.duplex());
     request = chosen;
     return true;
 }

@@ -9,6 +9,13 @@
 #include <QPrinter>
 #include <QString>
 
+#include <string>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr int DISPLAY_WIDTH = 696;
@@ -58,8 +65,60 @@ private:
     CPrintSurface& m_second;
 };
 
-// The printer the request names: a PDF file, or a printer by name.
-void SetUpPrinter(QPrinter& printer, const CPrompter::PrintRequest& request)
+// A PDF file is written under a temporary name beside the chosen one and
+// renamed over it only once the page is finished: a print that fails or ends
+// early leaves no half-written file, and a file of that name stays as it was
+// until the new one is whole. The temporary file goes whenever it was not
+// renamed.
+class CPdfTarget {
+public:
+    explicit CPdfTarget(std::string strPath) : m_strPath(std::move(strPath)) {}
+    ~CPdfTarget()
+    {
+        if (!m_strTemp.empty())
+            ::unlink(m_strTemp.c_str());
+    }
+    CPdfTarget(const CPdfTarget&) = delete;
+    CPdfTarget& operator=(const CPdfTarget&) = delete;
+
+    // Makes the temporary file; its name, or empty when it cannot be made.
+    const std::string& Create()
+    {
+        std::string strPattern = m_strPath + ".XXXXXX";
+        const int nFd = ::mkstemp(strPattern.data());
+        if (nFd >= 0) {
+            // mkstemp makes the file 0600; a printed page is an ordinary user file.
+            const bool bOk = ::fchmod(nFd, 0644) == 0;
+            ::close(nFd);
+            m_strTemp = strPattern;
+            if (!bOk)
+                Discard();
+        }
+        return m_strTemp;
+    }
+    // Puts the finished file in place of the chosen name.
+    bool Commit()
+    {
+        if (m_strTemp.empty() || ::rename(m_strTemp.c_str(), m_strPath.c_str()) != 0)
+            return false;
+        m_strTemp.clear();
+        return true;
+    }
+
+private:
+    void Discard()
+    {
+        ::unlink(m_strTemp.c_str());
+        m_strTemp.clear();
+    }
+
+    std::string m_strPath;
+    std::string m_strTemp;
+};
+
+} // namespace
+
+void CPrintPage::SetUpPrinter(QPrinter& printer, const CPrompter::PrintRequest& request)
 {
     printer.setDocName(QString::fromLatin1(CPrintPage::DOCUMENT_NAME));
     if (!request.strOutputFile.empty()) {
@@ -68,6 +127,11 @@ void SetUpPrinter(QPrinter& printer, const CPrompter::PrintRequest& request)
     } else {
         printer.setPrinterName(QString::fromStdString(request.strPrinter));
     }
+    SetPrintOptions(printer, request);
+}
+
+void CPrintPage::SetPrintOptions(QPrinter& printer, const CPrompter::PrintRequest& request)
+{
     if (request.nResolution > 0)
         printer.setResolution(request.nResolution);
     if (request.nPageSize >= 0 && request.nPageSize <= QPageSize::LastPageSize)
@@ -75,9 +139,10 @@ void SetUpPrinter(QPrinter& printer, const CPrompter::PrintRequest& request)
     printer.setPageOrientation(request.bLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     if (request.nCopies > 1)
         printer.setCopyCount(request.nCopies);
+    printer.setColorMode(request.bGrayscale ? QPrinter::GrayScale : QPrinter::Color);
+    if (request.nDuplex >= QPrinter::DuplexNone && request.nDuplex <= QPrinter::DuplexShortSide)
+        printer.setDuplex(static_cast<QPrinter::DuplexMode>(request.nDuplex));
 }
-
-} // namespace
 
 bool CPrintPage::Print(const Compose& fnCompose, QPoint productAt)
 {
@@ -92,8 +157,15 @@ bool CPrintPage::PrintTo(const CPrompter::PrintRequest& request, const Compose& 
 {
     if (request.strOutputFile.empty() && request.strPrinter.empty())
         return false;
+    CPdfTarget pdf(request.strOutputFile);
+    CPrompter::PrintRequest target = request;
+    if (!request.strOutputFile.empty()) {
+        target.strOutputFile = pdf.Create();
+        if (target.strOutputFile.empty())
+            return false;
+    }
     QPrinter printer(QPrinter::HighResolution);
-    SetUpPrinter(printer, request);
+    SetUpPrinter(printer, target);
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
@@ -111,7 +183,9 @@ bool CPrintPage::PrintTo(const CPrompter::PrintRequest& request, const Compose& 
     } else {
         compose(page);
     }
-    return painter.end();
+    if (!painter.end())
+        return false;
+    return request.strOutputFile.empty() || pdf.Commit();
 }
 
 void CPrintPage::WriteProductName(CPrintSurface& surface, QPoint at)

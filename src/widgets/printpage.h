@@ -15,6 +15,7 @@
 
 class CRecordingPrintSurface;
 class QImage;
+class QPrinter;
 
 class CPrintPage {
 public:
@@ -31,9 +32,18 @@ public:
     // then what fnCompose draws. False, with nothing printed and nothing said,
     // when the dialog is cancelled or the document cannot be started.
     static bool Print(const Compose& fnCompose, QPoint productAt = PRODUCT_AT);
-    // The same without the dialog, into the printer or file request names.
+    // The same without the dialog, into the printer or file request names. A
+    // PDF file is written beside the chosen name and takes its place only when
+    // the page is finished.
     static bool PrintTo(const CPrompter::PrintRequest& request, const Compose& fnCompose,
                         QPoint productAt = PRODUCT_AT);
+    // What the request names, set on printer: the printer or PDF file, then
+    // the options.
+    static void SetUpPrinter(QPrinter& printer, const CPrompter::PrintRequest& request);
+    // The request's resolution, paper, orientation, copies, colour mode and
+    // duplex, set on printer (a printer keeps only what it supports: a PDF
+    // file has no sides).
+    static void SetPrintOptions(QPrinter& printer, const CPrompter::PrintRequest& request);
 
     // Arial 12 point and the product name at at.
     static void WriteProductName(CPrintSurface& surface, QPoint at = PRODUCT_AT);

@@ -26,8 +26,13 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon)
 
 int CQtPrompter::Confirm(int nMode)
 {
+    return Confirm(nMode, std::string());
+}
+
+int CQtPrompter::Confirm(int nMode, const std::string& strDetail)
+{
     CCursorLift lift;
-    CConfirmDlg dlg(nMode, QApplication::activeWindow());
+    CConfirmDlg dlg(nMode, QApplication::activeWindow(), QString::fromStdString(strDetail));
     return dlg.exec();
 }
 

@@ -7,6 +7,7 @@
 class CQtPrompter : public CPrompter {
 public:
     int Confirm(int nMode) override;
+    int Confirm(int nMode, const std::string& strDetail) override;
     int MessageBox(const std::string& strText, const std::string& strCaption,
                    MessageIcon icon, MessageButtons buttons) override;
     bool ChoosePrinter(PrintRequest& request) override;

@@ -252,3 +252,37 @@ TEST_F(VwRecSetDlgTest, BrowseReplacesTheFolderOnlyWhenOneIsChosen)
     EXPECT_EQ(asks[1].strStart, strBefore.toStdString());
     EXPECT_EQ(asks[2].strText, "BACKUP RECORDING FOLDER");
 }
+
+// A folder field shows its folder from the start, at opening and after Browse:
+// the leading '/' of a folder longer than the field stays in view, so the
+// folder never looks relative.
+TEST_F(VwRecSetDlgTest, FolderFieldsShowTheStartOfTheirFolder)
+{
+    const std::string strLong = m_dir / "operator/recordings/of/the/car/park/and/the/loading/bay/cameras";
+    for (int nBrowse : {0, static_cast<int>(CVwRecSetDlg::IDC_IMAGE_BROWSE), static_cast<int>(CVwRecSetDlg::IDC_BACKUP_BROWSE)}) {
+        CVwRecSetDlg dlg;
+        dlg.show();
+        if (nBrowse != 0) {
+            if (nBrowse == CVwRecSetDlg::IDC_BACKUP_BROWSE)
+                Click(dlg, CVwRecSetDlg::IDC_BACKUP);
+            m_prompter.AnswerFolder(strLong);
+            Click(dlg, nBrowse);
+        }
+        for (int nId : {CVwRecSetDlg::IDC_IMAGE_FOLDER, CVwRecSetDlg::IDC_BACKUP_FOLDER}) {
+            SCOPED_TRACE(testing::Message() << "browse " << nBrowse << ", field " << nId);
+            auto* pEdit = Control<QLineEdit>(dlg, nId);
+            ASSERT_TRUE(pEdit->text().startsWith('/'));
+            EXPECT_EQ(pEdit->cursorPosition(), 0);
+            // The cursor, and with it the first character, at the field's left.
+            const QRect cursor = pEdit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            EXPECT_LT(cursor.left(), pEdit->width() / 4);
+        }
+        if (nBrowse != 0) {
+            const int nField = nBrowse == CVwRecSetDlg::IDC_IMAGE_BROWSE ? CVwRecSetDlg::IDC_IMAGE_FOLDER
+                                                                          : CVwRecSetDlg::IDC_BACKUP_FOLDER;
+            auto* pEdit = Control<QLineEdit>(dlg, nField);
+            ASSERT_EQ(pEdit->text(), QString::fromStdString(strLong));
+            EXPECT_GT(pEdit->fontMetrics().horizontalAdvance(pEdit->text()), pEdit->width()); // longer than the field
+        }
+    }
+}

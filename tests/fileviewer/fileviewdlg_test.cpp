@@ -5,10 +5,14 @@
 #include "fixtures/tempdir.h"
 #include "store/filedbase.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTest>
 
 #include <filesystem>
@@ -166,6 +170,65 @@ TEST_F(TripTest, CaptionsInJapaneseReadYearFirst)
     Page().Search();
     EXPECT_EQ(Page().GetCaption(0), QString("2004/01/05 23:59:50 00f"));
     EXPECT_EQ(Page().GetCaption(4), QString("2004/01/05 23:59:51 01f"));
+}
+
+// Whether an item's picture and caption fit its cell as the list lays it out:
+// the size the list's delegate asks for the item, wrapped in a cell's width.
+bool FitsItsCell(QListWidget* pList, int nRow)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(pList);
+    option.font = pList->font();
+    option.fontMetrics = QFontMetrics(option.font);
+    option.decorationSize = pList->iconSize();
+    option.decorationPosition = QStyleOptionViewItem::Top;
+    option.displayAlignment = Qt::AlignCenter;
+    option.features |= QStyleOptionViewItem::WrapText;
+    option.textElideMode = pList->textElideMode();
+    option.rect = QRect(QPoint(0, 0), pList->gridSize());
+    const QModelIndex index = pList->model()->index(nRow, 0);
+    const QSize needed = pList->itemDelegate()->sizeHint(option, index);
+    return needed.width() <= pList->gridSize().width() && needed.height() <= pList->gridSize().height();
+}
+
+// The whole caption (the date, then the time and the frame, which tell the
+// pictures apart) fits its cell in the font the list uses: Japanese fonts have
+// taller lines than Latin ones, and the cell once cut their captions short.
+TEST_F(TripTest, CaptionsFitTheirCellsInTheListsFont)
+{
+    const QFont original = QApplication::font();
+    std::vector<QFont> fonts {original};
+    for (const char* pszFamily : {"Noto Sans CJK JP", "IPAGothic", "VL Gothic"}) {
+        if (QFontDatabase::hasFamily(QString::fromLatin1(pszFamily)))
+            fonts.emplace_back(QString::fromLatin1(pszFamily), original.pointSize());
+    }
+    QFont large = original;
+    large.setPointSizeF(original.pointSizeF() * 1.6);
+    fonts.push_back(large);
+    for (const QFont& font : fonts) {
+        for (Language language : {Language::English, Language::Japanese}) {
+            SCOPED_TRACE(font.toString().toStdString() + (language == Language::Japanese ? " ja" : " en"));
+            QApplication::setFont(font);
+            Open(language);
+            Page().Search();
+            ASSERT_EQ(Page().GetList()->count(), 60);
+            EXPECT_EQ(QFontInfo(Page().GetList()->font()).family(), QFontInfo(font).family());
+            for (int nRow : {0, 1, 59})
+                EXPECT_TRUE(FitsItsCell(Page().GetList(), nRow)) << Page().GetCaption(nRow).toStdString();
+            // The picture stays 100 x 75 and the cells never shrink below their
+            // usual width.
+            EXPECT_EQ(Page().GetList()->iconSize(), QSize(100, 75));
+            EXPECT_GE(Page().GetList()->gridSize().width(), 110);
+        }
+    }
+    QApplication::setFont(original);
+    // A font set on the page later resizes the cells too.
+    Open();
+    Page().Search();
+    const QSize usual = Page().GetList()->gridSize();
+    Page().setFont(large);
+    EXPECT_GT(Page().GetList()->gridSize().height(), usual.height());
+    EXPECT_TRUE(FitsItsCell(Page().GetList(), 0));
 }
 
 TEST_F(TripTest, PictureThatDoesNotDecodeKeepsItsItemWithAnEmptyThumbnail)

@@ -305,6 +305,57 @@ TEST_F(PlayTest, DeletingTheOnlyEventEmptiesThePage)
     EXPECT_EQ(m_prompter.Asks().size(), 2u); // the two questions, no notice
 }
 
+// The list never holds one event's pictures while another event is selected
+// (Delete deletes the one selected): choosing another event empties it, and so
+// does showing the page again when that selects another event. The deletion
+// question names the event and its folder below its text.
+TEST_F(PlayTest, AnotherEventEmptiesTheListAndTheQuestionNamesTheEvent)
+{
+    const std::string strZoo = EventFolder("Zoo");
+    m_maker.Add(strZoo, 1, {2004, 5, 1, 9, 0, 0}, 4);
+    Register("Zoo", strZoo);
+    Open();
+    Page().Search();
+    ASSERT_EQ(Page().GetList()->count(), 60); // Cam, the first event
+
+    Choose(CFileViewDlg::IDC_EVENT, "Zoo");
+    EXPECT_EQ(Page().GetList()->count(), 0);
+    EXPECT_EQ(Page().GetThumbnailCount(), 0);
+    Tick();
+    m_prompter.Answer(0);
+    QTest::mouseClick(Button(CFileViewDlg::IDC_DELETE), Qt::LeftButton);
+    ASSERT_EQ(m_prompter.Asks().size(), 1u);
+    EXPECT_EQ(m_prompter.Asks()[0].nMode, 28);
+    EXPECT_EQ(m_prompter.Asks()[0].strDetail, "Event Name : Zoo\nPath : " + strZoo);
+
+    // The same event chosen again keeps its pictures.
+    Page().Search();
+    ASSERT_EQ(Page().GetThumbnailCount(), 4);
+    Choose(CFileViewDlg::IDC_EVENT, "Zoo");
+    EXPECT_EQ(Page().GetThumbnailCount(), 4);
+
+    // Shown again, the page selects its first event, Cam: Zoo's pictures go.
+    Page().hide();
+    Page().show();
+    Page().GetTimer()->stop();
+    EXPECT_EQ(Selected(CFileViewDlg::IDC_EVENT), QString("Cam"));
+    EXPECT_EQ(Page().GetList()->count(), 0);
+    // Cam's pictures, shown again with Cam selected, stay.
+    Page().Search();
+    Page().hide();
+    Page().show();
+    Page().GetTimer()->stop();
+    EXPECT_EQ(Page().GetList()->count(), 60);
+
+    // In Japanese the question names them in Japanese.
+    Open(Language::Japanese);
+    m_prompter.Clear();
+    Page().DeleteEvent();
+    ASSERT_EQ(m_prompter.Asks().size(), 1u);
+    EXPECT_EQ(m_prompter.Asks()[0].strDetail, "イベント名 : Cam\nパス : " + m_strCam);
+    CStringTable::SetLanguage(Language::English);
+}
+
 TEST_F(PlayTest, DeletingNeverFollowsALink)
 {
     const std::string strOutside = m_dir / "outside";

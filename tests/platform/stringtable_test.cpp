@@ -200,6 +200,16 @@ TEST(StringTable, EnglishTextsAreKeptExactly)
         EXPECT_EQ(CStringTable::Load(c.nId, Language::English), c.text) << "id " << c.nId;
 }
 
+// The space-key notice of the event-name field tells a Japanese operator that
+// the event name is invalid, not merely that a character is.
+TEST(StringTable, JapaneseSpaceNoticeSaysTheEventNameIsInvalid)
+{
+    const std::string_view ja = CStringTable::Load(303, Language::Japanese);
+    EXPECT_EQ(ja.substr(0, 2), "\n\n");
+    EXPECT_NE(ja.find("イベント名"), std::string_view::npos) << ja;
+    EXPECT_NE(ja.find("無効"), std::string_view::npos) << ja;
+}
+
 TEST(StringTable, LoadFollowsSetLanguage)
 {
     LocaleEnvGuard guard;

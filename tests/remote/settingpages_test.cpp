@@ -4,6 +4,7 @@
 #include "remote/controltabctrl.h"
 #include "remote/menupage.h"
 #include "remote/menusetting.h"
+#include "remote/settimedlg.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -232,6 +233,38 @@ TEST_F(SettingPagesTest, TimeFieldsAreCheckedInOrderBeforeAnythingIsSent)
         EXPECT_TRUE(ReceivedCodes().empty());
         EXPECT_EQ(SettingPage(T::PAGE_TIME)->focusWidget(), Edit(c.nFocus));
     }
+}
+
+// Until a reading has filled the page, the picker shows no date and Set Time
+// has none to send: it sends nothing and says why (it once sent the year 1900).
+TEST_F(SettingPagesTest, SetTimeBeforeAReadingSendsNothingAndSaysWhy)
+{
+    m_sim.SetFault("MVTS", SimFault::Refuse); // the page's readings stop at TIME SYNC
+    EnterMenuMode(T::PAGE_TIME);
+    ASSERT_EQ(DatePicker()->text().trimmed(), QString()); // no date shown
+    for (const char* pszHour : {"08", "24"}) { // a good or a bad hour: the same answer
+        Edit(1108)->setText(pszHour);
+        m_prompter.Clear();
+        m_sim.ClearTrace();
+        Click(SettingPage(T::PAGE_TIME), 1196);
+        ASSERT_EQ(m_prompter.Asks().size(), 1u) << pszHour;
+        EXPECT_EQ(m_prompter.Asks()[0].kind, CScriptedPrompter::Asked::Kind::MessageBox);
+        EXPECT_EQ(m_prompter.Asks()[0].strText, CSetTimeDlg::NOT_READ_ENGLISH);
+        EXPECT_EQ(m_prompter.Asks()[0].icon, MessageIcon::Warning);
+        EXPECT_TRUE(ReceivedCodes().empty()) << pszHour;
+    }
+
+    // Once the page has read the recorder, Set Time sends the date it shows.
+    m_sim.ClearFaults();
+    Show(T::PAGE_TIME);
+    ASSERT_EQ(DatePicker()->date(), QDate(2004, 3, 15));
+    Edit(1108)->setText("09");
+    m_prompter.Clear();
+    m_sim.ClearTrace();
+    Click(SettingPage(T::PAGE_TIME), 1196);
+    EXPECT_TRUE(m_prompter.Asks().empty());
+    EXPECT_EQ(ReceivedCodes(), Codes {"MSDT"});
+    EXPECT_EQ(m_sim.GetClock().nYear, 2004);
 }
 
 TEST_F(SettingPagesTest, SetTimeSendsThePickersDateWithTheEditsTime)

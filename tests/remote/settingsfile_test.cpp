@@ -68,7 +68,7 @@ TEST_F(SettingsFileTest, DownloadWritesTheWholeImageWhereTheSaveDialogSays)
     EXPECT_TRUE(request.bSave);
     EXPECT_EQ(request.strFolder, m_pApp->GetDataDir());
     EXPECT_EQ(request.strName, "vx2200setting");
-    EXPECT_EQ(request.filters, (std::vector<std::string> {"VXS files (*.vxs)", "ALL files (*.*)"}));
+    EXPECT_EQ(request.filters, (std::vector<std::string> {"VXS files (*.vxs)", "ALL files (*)"}));
 
     const std::string strFile = ReadAll(m_dir / "mine.vxs");
     ASSERT_EQ(strFile.size(), 692u);

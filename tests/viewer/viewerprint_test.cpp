@@ -159,6 +159,28 @@ TEST_F(ViewerPrintTest, TwiceTheResolutionDoublesEveryDevicePosition)
     }
 }
 
+// "All" chosen while a picture is held: the area goes on showing the last
+// picture full size, and the printed page holds that picture (it once held an
+// empty frame, "All" having cleared the cameras' marks).
+TEST_F(ViewerPrintTest, AllChosenInTheStillStatePrintsThePictureOnScreen)
+{
+    ShowCamera(3);
+    ASSERT_EQ(Page().GetPlayState(), CViewerDlg::PLAY_STILL);
+    Click(CViewerDlg::IDC_ALL);
+    ASSERT_TRUE(Page().IsAllCamera());
+    ASSERT_EQ(Page().GetPlayState(), CViewerDlg::PLAY_STILL);
+    const std::vector<Call> calls = Print("still-all.pdf");
+    std::vector<Call> pictures;
+    std::copy_if(calls.begin(), calls.end(), std::back_inserter(pictures), [](const Call& c) { return c.kind == Kind::Picture; });
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].pBits, Page().GetSlotPicture(2));
+    EXPECT_EQ(Units(pictures[0]), (PicRect {50, 150, 689, 631}));
+    const auto caption = std::find_if(calls.begin(), calls.end(), [](const Call& c) {
+        return c.kind == Kind::Text && c.x1 == 50 && c.y1 == 100 && c.strText.startsWith("Camera No. 03  :  ");
+    });
+    EXPECT_NE(caption, calls.end());
+}
+
 TEST_F(ViewerPrintTest, AllCamerasPrintTheLastPictureAndCancellingPrintsNothing)
 {
     Click(CViewerDlg::IDC_ALL);

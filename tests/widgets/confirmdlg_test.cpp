@@ -5,6 +5,7 @@
 #include "platform/stringtable.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -77,6 +78,77 @@ TEST(ConfirmDlg, EveryModeShowsItsTextKindPictureAndButtons)
     }
 }
 
+// The text breaks only where its own line breaks stand: the dialog is as wide
+// as its longest line ("...will be stopped " keeps "stopped" on its line), as
+// tall as its lines, and its buttons stand below the text.
+TEST(ConfirmDlg, LinesBreakOnlyWhereTheTextBreaksThemAndFitTheDialog)
+{
+    for (Language language : {Language::English, Language::Japanese}) {
+        CStringTable::SetLanguage(language);
+        for (int nMode = 0; nMode <= 39; ++nMode) {
+            if (!CConfirmDlg::FindMode(nMode))
+                continue;
+            SCOPED_TRACE(testing::Message() << "mode " << nMode << (language == Language::Japanese ? " ja" : " en"));
+            CConfirmDlg dlg(nMode);
+            dlg.show();
+            QLabel* pText = Label(dlg, 1510);
+            EXPECT_FALSE(pText->wordWrap());
+            EXPECT_EQ(pText->text(), dlg.GetText());
+            const QFontMetrics fm = pText->fontMetrics();
+            const QStringList lines = pText->text().split('\n');
+            for (const QString& strLine : lines)
+                EXPECT_LE(fm.horizontalAdvance(strLine), pText->contentsRect().width()) << strLine.toStdString();
+            EXPECT_GE(pText->height(), lines.size() * fm.lineSpacing());
+            EXPECT_TRUE(dlg.rect().contains(pText->geometry()));
+            for (int nId : {1511, 1159, 1128}) {
+                QPushButton* pButton = Button(dlg, nId);
+                if (!pButton->isVisible())
+                    continue;
+                EXPECT_TRUE(dlg.rect().contains(pButton->geometry())) << nId;
+                EXPECT_GT(pButton->y(), pText->geometry().bottom()) << nId;
+            }
+        }
+    }
+    CStringTable::SetLanguage(Language::English);
+}
+
+// A detail stands below the mode's text; a folder path longer than the dialog
+// may be wide is broken after its '/'s, every character kept.
+TEST(ConfirmDlg, DetailStandsBelowTheTextAndLongPathsBreakAtSlashes)
+{
+    CStringTable::SetLanguage(Language::English);
+    QString strPath = QStringLiteral("/home/operator");
+    for (int i = 0; i < 12; ++i)
+        strPath += QStringLiteral("/recordings_of_the_car_park_camera_%1").arg(i);
+    const QString strDetail = QStringLiteral("Event Name : Night\nPath : ") + strPath;
+    CConfirmDlg dlg(28, nullptr, strDetail);
+    dlg.show();
+    EXPECT_EQ(dlg.GetText(), QString("\n\nThis will delete the selected event.\n\nDo you want to proceed?"));
+    EXPECT_EQ(dlg.GetDetail(), strDetail);
+    QLabel* pText = Label(dlg, 1510);
+    const QString strShown = pText->text();
+    ASSERT_TRUE(strShown.startsWith(dlg.GetText() + QStringLiteral("\n\nEvent Name : Night\nPath : /home/")));
+    const QStringList pathLines = strShown.mid(strShown.indexOf(QStringLiteral("Path : "))).split('\n');
+    EXPECT_GT(pathLines.size(), 1);
+    EXPECT_EQ(pathLines.join(QString()), QStringLiteral("Path : ") + strPath);
+    const QFontMetrics fm = pText->fontMetrics();
+    for (const QString& strLine : pathLines) {
+        EXPECT_LE(fm.horizontalAdvance(strLine), CConfirmDlg::MAX_TEXT_WIDTH);
+        EXPECT_LE(fm.horizontalAdvance(strLine), pText->contentsRect().width());
+        if (&strLine != &pathLines.back())
+            EXPECT_TRUE(strLine.endsWith('/')) << strLine.toStdString();
+    }
+    EXPECT_LE(dlg.width(), CConfirmDlg::MAX_TEXT_WIDTH + 100);
+    EXPECT_GT(Button(dlg, 1511)->y(), pText->geometry().bottom());
+
+    // A name with no '/' to break at is broken where it must be.
+    const QString strLong(200, QLatin1Char('W'));
+    const QString strBroken = CConfirmDlg::BreakLongLines(strLong, fm, 300);
+    EXPECT_EQ(QString(strBroken).remove('\n'), strLong);
+    for (const QString& strLine : strBroken.split('\n'))
+        EXPECT_LE(fm.horizontalAdvance(strLine), 300);
+}
+
 TEST(ConfirmDlg, ButtonsGiveTheirResultsAndReconnectPauses)
 {
     struct Case {
@@ -146,4 +218,21 @@ TEST(QtPrompter, QuestionsShowWithoutTheBusyCursor)
     EXPECT_FALSE(bBusyInside);
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+}
+
+// The real prompter's question with a detail shows it in the dialog.
+TEST(QtPrompter, ConfirmWithADetailShowsItBelowTheText)
+{
+    CStringTable::SetLanguage(Language::English);
+    CQtPrompter prompter;
+    QString strShown;
+    QTimer::singleShot(0, [&] {
+        auto* pDlg = qobject_cast<CConfirmDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(pDlg, nullptr);
+        strShown = Label(*pDlg, 1510)->text();
+        QTest::mouseClick(Button(*pDlg, 1159), Qt::LeftButton);
+    });
+    EXPECT_EQ(prompter.Confirm(28, "Event Name : Night\nPath : /data/Night"), 0);
+    EXPECT_EQ(strShown, QString("\n\nThis will delete the selected event.\n\nDo you want to proceed?"
+                                "\n\nEvent Name : Night\nPath : /data/Night"));
 }

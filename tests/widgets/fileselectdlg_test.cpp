@@ -30,8 +30,12 @@ CFileSelectDlg SaveDialog(const std::string& strFolder)
 TEST(FileSelect, FilterEntriesAndTheDefaultExtensionComeFromTheCallersTexts)
 {
     const CFileSelectDlg dlg = SaveDialog("/tmp/");
-    EXPECT_EQ(dlg.GetFilters(), (std::vector<std::string> {"VXS files (*.vxs)", "ALL files (*.*)"}));
+    // "*.*" means every file, as on Windows: Qt's "*" (its "*.*" wants a dot).
+    EXPECT_EQ(dlg.GetFilters(), (std::vector<std::string> {"VXS files (*.vxs)", "ALL files (*)"}));
     EXPECT_EQ(dlg.GetDefaultExt(), "vxs");
+    const std::string strSeveral = CFileSelectDlg::FilterFromText("Pictures\x01*.jpg;*.jpeg\x01" "Any\x01*.*\x01\x01");
+    EXPECT_EQ(CFileSelectDlg(true, "", "", strSeveral, "").GetFilters(),
+              (std::vector<std::string> {"Pictures (*.jpg *.jpeg)", "Any (*)"}));
     const std::string strBare = CFileSelectDlg::FilterFromText("Pictures\x01*.jpg\x01\x01");
     EXPECT_EQ(CFileSelectDlg(true, "", "", strBare, "..jpeg").GetFilters(),
               std::vector<std::string> {"Pictures (*.jpg)"});
@@ -86,6 +90,37 @@ TEST(FileSelect, OpenAsksAgainForANameThatIsNoFile)
     ASSERT_EQ(prompter.Asks().size(), 3u);
     EXPECT_FALSE(prompter.Asks()[0].file.bSave);
     EXPECT_EQ(prompter.Asks()[1].file.strName, "missing.vxs");
+}
+
+// With "ALL files" chosen the dialog lists every file, those without a dot in
+// their name too.
+TEST(LockedFileDialog, AllFilesListsNamesWithoutADot)
+{
+    CTempDir dir;
+    WriteAll(dir / "plain", "x");
+    WriteAll(dir / "keep.vxs", "x");
+    const CFileSelectDlg select(true, dir.Path(), "", CFileSelectDlg::FilterFromText(SETTINGS_FILTER), "");
+    CPrompter::FileRequest request;
+    request.strFolder = dir.Path();
+    request.filters = select.GetFilters();
+    CLockedFileDialog dlg(request);
+    dlg.show();
+    dlg.selectNameFilter(QString::fromStdString(select.GetFilters()[1]));
+    auto* pList = dlg.findChild<QAbstractItemView*>("listView");
+    ASSERT_NE(pList, nullptr);
+    const auto listed = [&] {
+        QStringList names;
+        const QModelIndex root = pList->rootIndex();
+        for (int i = 0; i < pList->model()->rowCount(root); ++i)
+            names << pList->model()->index(i, 0, root).data().toString();
+        names.sort();
+        return names;
+    };
+    // The model lists the folder in the background.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listed().size() >= 2; }, 10000));
+    EXPECT_EQ(listed(), (QStringList {"keep.vxs", "plain"}));
+    dlg.selectNameFilter(QString::fromStdString(select.GetFilters()[0]));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listed() == QStringList {"keep.vxs"}; }, 10000));
 }
 
 // The dialog the operator sees: only choosing a file is possible.

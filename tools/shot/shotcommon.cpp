@@ -21,6 +21,7 @@ namespace {
 class CShotPrompter : public CPrompter {
 public:
     explicit CShotPrompter(std::string strPdf) : m_strPdf(std::move(strPdf)) {}
+    using CPrompter::Confirm;
     int Confirm(int) override { return 0; }
     int MessageBox(const std::string&, const std::string&, MessageIcon, MessageButtons) override { return IDOK; }
     bool ChoosePrinter(PrintRequest& request) override

@@ -21,7 +21,8 @@ struct ShotOptions {
     std::string strPrint;           // a PDF file to print the page into
     int nOpen = 0;                  // the file viewer's thumbnail to open (1..60), 0 for none
     int nMenu = -1;                 // the remote page's setting page (0..8), -1 for the front panel
-    std::string strDialog;          // the viewer's REC dialogs: "save" or "progress"
+    std::string strDialog;          // the viewer's REC dialogs: "save" or "progress"; the file
+                                    // viewer's deletion question: "delete"
 };
 
 // Runs the event loop for nMilliseconds: the pages' timers tick as in the program.

@@ -2,7 +2,8 @@
 // of cameras 1 to 4 are saved into an event "Demo" with the store writer and
 // registered in the event database; the main window starts on the page, the
 // camera is chosen and Search pressed; --open K double-clicks thumbnail K to
-// show the picture view.
+// show the picture view; --dialog delete presses Delete and grabs the deletion
+// question (then answers Cancel: nothing is deleted).
 #include "shotcommon.h"
 
 #include "app/vx2200net.h"
@@ -14,10 +15,15 @@
 #include "sim/simpicture.h"
 #include "store/filedbase.h"
 #include "store/picturestore.h"
+#include "widgets/confirmdlg.h"
+#include "widgets/qtprompter.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
+#include <QPixmap>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -53,6 +59,33 @@ bool MakeDemoEvent(CRecorderSim& sim, const std::string& strScratch, const std::
     CFileDBase* pDB = GetApp()->GetFileDB();
     pDB->Load();
     return nSaved > 0 && pDB->AddEvent("Demo", strEventFolder);
+}
+
+// Presses Delete with the program's own prompter and grabs the question it
+// asks; Cancel answers it.
+int ShootDeleteQuestion(CFileViewDlg* pPage, const std::string& strOut)
+{
+    CQtPrompter prompter;
+    CPrompter* pOld = SetPrompter(&prompter);
+    QPixmap shot;
+    QTimer::singleShot(300, pPage, [&] {
+        auto* pDlg = qobject_cast<CConfirmDlg*>(QApplication::activeModalWidget());
+        if (!pDlg)
+            return;
+        shot = pDlg->grab();
+        Click(pDlg, 1159);
+    });
+    Click(pPage, CFileViewDlg::IDC_DELETE);
+    SetPrompter(pOld);
+    if (shot.isNull()) {
+        std::fprintf(stderr, "vx2200shot: the deletion question did not show\n");
+        return 1;
+    }
+    if (!shot.save(QString::fromStdString(strOut), "PNG")) {
+        std::fprintf(stderr, "vx2200shot: %s could not be written\n", strOut.c_str());
+        return 73;
+    }
+    return 0;
 }
 
 } // namespace
@@ -91,6 +124,8 @@ int ShootFileViewer(const ShotOptions& options, CRecorderSim& sim, const std::st
             return 73;
         }
     }
+    if (options.strDialog == "delete")
+        return ShootDeleteQuestion(pPage, options.strOut);
     return SaveShot(main, options.strOut);
 }
 

@@ -20,6 +20,7 @@ namespace {
 // Answers every question with yes: entering menu-setting mode asks one.
 class CYesPrompter : public CPrompter {
 public:
+    using CPrompter::Confirm;
     int Confirm(int) override { return 1; }
     int MessageBox(const std::string&, const std::string&, MessageIcon, MessageButtons buttons) override
     {

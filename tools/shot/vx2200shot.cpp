@@ -5,6 +5,7 @@
 //                      [--page viewer|search] [--print OUT.pdf] [--dialog save|progress]
 //   vx2200shot OUT.png --page remote [--menu 0..8] [--lang en|ja] [--seconds S]
 //   vx2200shot OUT.png --page fileviewer [--camera N] [--lang en|ja] [--open K] [--print OUT.pdf]
+//                      [--dialog delete]
 //
 // It starts the recorder simulator in this process, recording its 16 cameras
 // at a short interval, gives the program a temporary program folder with an
@@ -17,7 +18,9 @@
 // and grabs the save-to-PC dialog or a backup's progress dialog (shotdialog.cpp)
 // instead of the window. The remote page shows
 // the front panel or a setting page (shotremote.cpp); the file viewer needs no
-// recorder (shotfileviewer.cpp). Then it grabs the window into OUT.png.
+// recorder (shotfileviewer.cpp), and its --dialog delete presses Delete and
+// grabs the deletion question instead of the window. Then it grabs the window
+// into OUT.png.
 #include "shotcommon.h"
 
 #include "app/vx2200net.h"
@@ -41,7 +44,8 @@ int Usage()
     std::fprintf(stderr, "usage: vx2200shot OUT.png [--split 1|4|9|16] [--camera 1..16] [--lang en|ja] "
                          "[--seconds 1..60] [--page viewer|search] [--print OUT.pdf] [--dialog save|progress]\n"
                          "       vx2200shot OUT.png --page remote [--menu 0..8] [--lang en|ja] [--seconds 1..60]\n"
-                         "       vx2200shot OUT.png --page fileviewer [--camera 1..4] [--lang en|ja] [--open 1..60] [--print OUT.pdf]\n");
+                         "       vx2200shot OUT.png --page fileviewer [--camera 1..4] [--lang en|ja] [--open 1..60] [--print OUT.pdf]\n"
+                         "                          [--dialog delete]\n");
     return 64;
 }
 
@@ -95,7 +99,7 @@ bool ParseArguments(int argc, char** argv, ShotOptions& options)
                 return false;
         } else if (strArg == "--dialog" && bValue) {
             options.strDialog = argv[++i];
-            if (options.strDialog != "save" && options.strDialog != "progress")
+            if (options.strDialog != "save" && options.strDialog != "progress" && options.strDialog != "delete")
                 return false;
         } else if (strArg == "--print" && bValue) {
             options.strPrint = argv[++i];
@@ -105,7 +109,10 @@ bool ParseArguments(int argc, char** argv, ShotOptions& options)
             return false;
         }
     }
-    return !options.strOut.empty() && (options.nMenu < 0 || options.strPage == "remote");
+    // The deletion question is the file viewer's; the REC dialogs are the viewer's.
+    const bool bDialogFits = options.strDialog.empty()
+                             || (options.strDialog == "delete") == (options.strPage == "fileviewer");
+    return !options.strOut.empty() && (options.nMenu < 0 || options.strPage == "remote") && bDialogFits;
 }
 
 int Run(const ShotOptions& options)
