@@ -135,8 +135,9 @@ TEST(ConfirmDlg, DetailStandsBelowTheTextAndLongPathsBreakAtSlashes)
     for (const QString& strLine : pathLines) {
         EXPECT_LE(fm.horizontalAdvance(strLine), CConfirmDlg::MAX_TEXT_WIDTH);
         EXPECT_LE(fm.horizontalAdvance(strLine), pText->contentsRect().width());
-        if (&strLine != &pathLines.back())
+        if (&strLine != &pathLines.back()) {
             EXPECT_TRUE(strLine.endsWith('/')) << strLine.toStdString();
+        }
     }
     EXPECT_LE(dlg.width(), CConfirmDlg::MAX_TEXT_WIDTH + 100);
     EXPECT_GT(Button(dlg, 1511)->y(), pText->geometry().bottom());
