@@ -17,6 +17,7 @@
 
 #include "fileviewer/fileprintpage.h"
 #include "fileviewer/thumbnailmaker.h"
+#include "store/eventfolder.h"
 #include "store/storewalk.h"
 #include "widgets/bmputy.h"
 
@@ -75,6 +76,10 @@ public:
     static constexpr int STRING_CHOOSE_CAMERA = 273;
     static constexpr int STRING_CANNOT_DELETE = 310;
     static constexpr int MODE_DELETE_EVENT = 28;
+    static constexpr int STRING_WINDOWS_EVENT = 2004;
+    static constexpr int STRING_WINDOWS_NO_DELETE = 2005;
+    // The event list's items keep the stored bytes of their names here.
+    static constexpr int EVENT_BYTES_ROLE = Qt::UserRole + 1;
 
     explicit CFileViewDlg(QWidget* pParent = nullptr);
     ~CFileViewDlg() override;
@@ -87,9 +92,15 @@ public:
 
     // The event list and the selectors.
     void FillEventList();
-    // The folder of the first event named strName (letter case ignored), runs
-    // of '/' made one; empty when there is none.
-    std::string FindEventFolder(const QString& strName) const;
+    // Where the first event named strName (its stored bytes, or the name as
+    // shown; letter case ignored) has its pictures: its folder with runs of
+    // '/' made one, or for an event the Windows program recorded the folder
+    // found here for it; an empty folder when there is none.
+    CEventFolder::Location FindEventFolder(const std::string& strName) const;
+    // The stored bytes of the event selected in the list; empty for none.
+    std::string SelectedEvent() const;
+    // Whether the selected event was recorded by the Windows program.
+    bool IsWindowsEvent() const { return m_bWindowsEvent; }
     void RefreshSelectors(bool bInitial, bool bKeepCamera);
     void OnEventChange();
     void OnCameraChange(int nIndex);
@@ -185,7 +196,8 @@ private:
     void SetDate(int nYear, int nMonth, int nDay);
     void ReadControls();
     static void SelectFirst(QComboBox* pList);
-    static void AddSorted(QComboBox* pList, const QString& strText);
+    static int AddSorted(QComboBox* pList, const QString& strText);
+    void ShowWindowsNote();
 
     // The thumbnails.
     void FillThumbnails(const std::vector<std::string>& pictures);
@@ -225,6 +237,7 @@ private:
 
     // Page state.
     std::string m_strPath;
+    bool m_bWindowsEvent = false;
     QDateTime m_date;
     int m_nHour = 0;
     int m_nMinute = 0;

@@ -203,12 +203,22 @@ std::string CFileViewDlg::DeleteQuestionDetail() const
 {
     const std::string strName =
         m_strEventNameSlash.empty() ? std::string() : m_strEventNameSlash.substr(0, m_strEventNameSlash.size() - 1);
-    return (LangText("Event Name", "イベント名") + QStringLiteral(" : ")).toStdString() + strName + "\n"
+    return (LangText("Event Name", "イベント名") + QStringLiteral(" : ")).toStdString()
+           + CEventFolder::DisplayName(strName) + "\n"
            + (LangText("Path :", "パス :") + QLatin1Char(' ')).toStdString() + m_strPath;
 }
 
 void CFileViewDlg::DeleteEvent()
 {
+    // An event the Windows program recorded is deleted only once it has been
+    // imported: until then the folder found for it is a guess.
+    if (m_bWindowsEvent) {
+        const CFileDBase* pDB = FileDB();
+        GetPrompter().MessageBox(
+            CStringTable::Format(STRING_WINDOWS_NO_DELETE, {pDB ? pDB->FilePath() : std::string(CFileDBase::FILE_NAME)}),
+            "VX2200NET", MessageIcon::Warning, MessageButtons::Ok);
+        return;
+    }
     if (GetPrompter().Confirm(MODE_DELETE_EVENT, DeleteQuestionDetail()) != 1)
         return;
     // Only the folder of the event as the save function builds it: an entry

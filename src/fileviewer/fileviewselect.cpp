@@ -2,6 +2,7 @@
 // selectors, which offer only what the event's folder tree holds.
 #include "fileviewer/fileviewdlg.h"
 
+#include "app/vx2200net.h"
 #include "store/eventfolder.h"
 #include "store/filedbase.h"
 #include "widgets/resstring.h"
@@ -25,6 +26,13 @@ constexpr int LEVEL_SECOND = 4;
 QString FromBytes(const std::string& str)
 {
     return QString::fromUtf8(str.data(), static_cast<qsizetype>(str.size()));
+}
+
+// An event's name as the list shows it: decoded (UTF-8, else the Windows code
+// page); the item keeps the stored bytes, by which the event is found.
+QString ShownName(const std::string& strStored)
+{
+    return FromBytes(CEventFolder::DisplayName(strStored));
 }
 
 std::string ToBytes(const QString& str)
@@ -56,31 +64,42 @@ void CFileViewDlg::FillEventList()
         });
         if (!bListed) {
             names.push_back(entry.strName);
-            AddSorted(m_pEvent, FromBytes(entry.strName));
+            const int nItem = AddSorted(m_pEvent, ShownName(entry.strName));
+            m_pEvent->setItemData(nItem, QByteArray::fromStdString(entry.strName), EVENT_BYTES_ROLE);
         }
     }
     m_pEvent->setCurrentIndex(0);
 }
 
-std::string CFileViewDlg::FindEventFolder(const QString& strName) const
+std::string CFileViewDlg::SelectedEvent() const
+{
+    const int nItem = m_pEvent->currentIndex();
+    return nItem < 0 ? std::string() : m_pEvent->itemData(nItem, EVENT_BYTES_ROLE).toByteArray().toStdString();
+}
+
+CEventFolder::Location CFileViewDlg::FindEventFolder(const std::string& strName) const
 {
     CFileDBase* pDB = FileDB();
     CFileDBase::Entries entries;
-    if (strName.isEmpty() || !pDB || !pDB->GetEntries(entries))
-        return std::string();
-    const auto found = CEventFolder::Find(entries, ToBytes(strName));
-    return found ? found->strPath : std::string();
+    if (strName.empty() || !pDB || !pDB->GetEntries(entries))
+        return {};
+    const auto found = CEventFolder::Find(entries, strName);
+    const CVX2200NETApp* pApp = GetApp();
+    if (!found || !pApp)
+        return {};
+    return CEventFolder::Locate(*found, pApp->GetWindowsPlaces());
 }
 
 // ---------------------------------------------------------------------------
 // Lists of folders
 
-void CFileViewDlg::AddSorted(QComboBox* pList, const QString& strText)
+int CFileViewDlg::AddSorted(QComboBox* pList, const QString& strText)
 {
     int i = 0;
     while (i < pList->count() && pList->itemText(i).compare(strText, Qt::CaseInsensitive) <= 0)
         ++i;
     pList->insertItem(i, strText);
+    return i;
 }
 
 void CFileViewDlg::SelectFirst(QComboBox* pList)
@@ -182,15 +201,18 @@ void CFileViewDlg::RefreshSelectors(bool bInitial, bool bKeepCamera)
         ResetSelectorsFrom(0);
         return;
     }
-    const QString strName = m_pEvent->currentText();
+    const std::string strName = SelectedEvent();
     m_pCamera->clear();
-    const std::string strFolder = FindEventFolder(strName);
+    const CEventFolder::Location where = FindEventFolder(strName);
+    const std::string& strFolder = where.strFolder;
     m_strPath = strFolder;
-    m_pPathLine->setText(FromBytes(m_strPath));
-    m_strEventNameSlash = ToBytes(strName) + "/";
+    m_bWindowsEvent = where.bWindows;
+    m_pPathLine->setText(where.bWindows && strFolder.empty() ? strNotAvailable : FromBytes(m_strPath));
+    ShowWindowsNote();
+    m_strEventNameSlash = m_pEvent->currentText() == strNoEvent ? ToBytes(strNoEvent) + "/" : strName + "/";
     // An event the database no longer finds has no folder to look in at all.
     m_strEventFolderSlash = strFolder.empty() ? std::string() : strFolder + "/";
-    if (strName == strNoEvent || strFolder.empty() || !AddSubfolders(strFolder, m_pCamera, false, LEVEL_CAMERA)) {
+    if (strName.empty() || strFolder.empty() || !AddSubfolders(strFolder, m_pCamera, false, LEVEL_CAMERA)) {
         m_pCamera->addItem(strNotAvailable);
         ResetSelectorsFrom(0);
         return;
@@ -230,10 +252,22 @@ void CFileViewDlg::RefreshSelectors(bool bInitial, bool bKeepCamera)
 // ---------------------------------------------------------------------------
 // Selection changes
 
+// An event the Windows program recorded: the status line says so and how to
+// make it an ordinary one.
+void CFileViewDlg::ShowWindowsNote()
+{
+    if (!m_bWindowsEvent)
+        return;
+    const CFileDBase* pDB = FileDB();
+    m_pStatus->setText(
+        ResString(STRING_WINDOWS_EVENT).arg(pDB ? FromBytes(pDB->FilePath()) : QString::fromLatin1(CFileDBase::FILE_NAME)));
+}
+
 void CFileViewDlg::OnEventChange()
 {
     RefreshSelectors(false, false);
     m_pStatus->clear();
+    ShowWindowsNote();
     // The list never shows one event's pictures while another is selected
     // (Delete would delete the one selected).
     ClearThumbnailsOfOtherEvent();

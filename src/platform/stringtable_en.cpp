@@ -132,6 +132,8 @@ const StringEntry kStringsEnglish[] = {
     {2001, "The event list %1 could not be read whole. It was kept as %2, and a new event list was started."},
     {2002, "Backup ended early: %1 pictures saved."},
     {2003, "Pictures cannot be saved: %1 is not a folder of the event."},
+    {2004, "Saved on Windows. Import it with: vx2200store import %1"},
+    {2005, "This event was saved on Windows. It can be deleted once it is imported:\nvx2200store import %1"},
     // Integer field validation (%1, %2: the bounds)
     {61712, "Please enter an integer."},
     {61714, "Please enter an integer between %1 and %2."},
