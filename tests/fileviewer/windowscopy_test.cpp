@@ -170,8 +170,12 @@ TEST_F(WindowsCopyTest, ImportFromACopyElsewhereAddsOnceAndLeavesTheCopy)
     fs::copy(DbPath(), strCopy + "/VX2200DB.db");
     fs::copy(ProgDir() + "Data", strCopy + "/Data", fs::copy_options::recursive);
     fs::remove(DbPath());
+    // Given relative to where the tool runs, as an operator types it: the
+    // database still holds whole paths.
+    const std::string strRelative = fs::relative(strCopy + "/VX2200DB.db").string();
+    ASSERT_NE(strRelative.front(), '/');
     for (int nRound = 0; nRound < 2; ++nRound) {
-        const RunResult r = Store({"import", strCopy + "/VX2200DB.db"});
+        const RunResult r = Store({"import", nRound == 0 ? strRelative : strCopy + "/VX2200DB.db"});
         EXPECT_EQ(r.nExit, 1) << r.strErr;
     }
     EXPECT_EQ(ReadAll(strCopy + "/VX2200DB.db"), m_strOriginal);

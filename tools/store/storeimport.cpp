@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 
@@ -21,12 +22,20 @@ struct Found {
     CEventEntry converted; // the UTF-8 name and the folder here
 };
 
+// An absolute path, "." and ".." worked out: the database holds only such.
+std::string Absolute(const std::string& strPath)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(strPath, error);
+    std::string strOut = error ? strPath : absolute.lexically_normal().string();
+    while (strOut.size() > 1 && strOut.back() == '/')
+        strOut.pop_back();
+    return strOut;
+}
+
 std::string FolderOf(const std::string& strPath)
 {
-    const std::size_t nSlash = strPath.find_last_of('/');
-    if (nSlash == std::string::npos)
-        return ".";
-    return nSlash == 0 ? std::string("/") : strPath.substr(0, nSlash);
+    return std::filesystem::path(Absolute(strPath)).parent_path().string();
 }
 
 // The entries of an event database file; nothing (with the exit status set)
@@ -119,6 +128,8 @@ int RunImport(const CImportRequest& request, const std::string& strProgDir,
         return nExit;
     CWindowsPath::Places places;
     places.maps = request.maps;
+    for (CWindowsPath::PrefixMap& map : places.maps)
+        map.strLinux = Absolute(map.strLinux);
     places.maps.insert(places.maps.end(), settingsMaps.begin(), settingsMaps.end());
     const std::string strDbFolder = FolderOf(request.strDatabase);
     places.searchFolders = {strDbFolder + "/Data", strDbFolder, strProgDir + "Data"};
@@ -126,7 +137,8 @@ int RunImport(const CImportRequest& request, const std::string& strProgDir,
     std::vector<Found> found;
     std::size_t nMissing = 0;
     for (const CEventEntry& entry : *entries) {
-        const std::string strFolder = FolderHere(entry, places);
+        const std::string strFound = FolderHere(entry, places);
+        const std::string strFolder = strFound.empty() ? strFound : Absolute(strFound);
         std::cout << Shown(entry.strName) << '\t' << Shown(entry.strPath) << '\t'
                   << (strFolder.empty() ? std::string("not found") : Escaped(strFolder)) << '\n';
         if (strFolder.empty()) {
