@@ -14,7 +14,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 
-sh scripts/install-deps.sh cmake make clang libclang-rt-14-dev libjpeg62-turbo-dev
+sh scripts/install-deps.sh cmake make clang libclang-rt-14-dev libjpeg62-turbo-dev pkg-config nlohmann-json3-dev libavformat-dev libavcodec-dev libavutil-dev libssl-dev
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVX_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j "$(nproc 2>/dev/null || echo 2)" >/dev/null

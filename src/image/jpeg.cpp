@@ -76,12 +76,27 @@ bool OutputFits(const jpeg_decompress_struct& info, std::size_t nCapacity)
     return nBytes <= nCapacity;
 }
 
-// Decodes from an open file. The jump buffer is armed here and nowhere else; this
+// Where the compressed bytes come from: an open file, or bytes in memory.
+struct Source {
+    std::FILE* pFile = nullptr;
+    const unsigned char* pBytes = nullptr;
+    unsigned long nBytes = 0;
+};
+
+void SetSource(jpeg_decompress_struct& info, const Source& source)
+{
+    if (source.pFile)
+        jpeg_stdio_src(&info, source.pFile);
+    else
+        jpeg_mem_src(&info, source.pBytes, source.nBytes);
+}
+
+// Decodes from a source. The jump buffer is armed here and nowhere else; this
 // frame holds only plain data, so jumping back into it skips no destructor, and
 // the decompression object is destroyed on every way out.
 // nScaleDenom 1 decodes at full size; 2, 4 and 8 use the library's scaled
 // decoding, with plain upsampling of the colour planes (the output is small).
-bool DecodeStream(std::FILE* pFile, unsigned char* pOut, std::size_t nCapacity, int& nWidth, int& nHeight,
+bool DecodeStream(const Source& source, unsigned char* pOut, std::size_t nCapacity, int& nWidth, int& nHeight,
                   unsigned nScaleDenom = 1)
 {
     jpeg_decompress_struct info{};
@@ -97,7 +112,7 @@ bool DecodeStream(std::FILE* pFile, unsigned char* pOut, std::size_t nCapacity, 
     }
     jpeg_create_decompress(&info);
     info.progress = &progress;
-    jpeg_stdio_src(&info, pFile);
+    SetSource(info, source);
     jpeg_read_header(&info, TRUE);
     if (!RequestRgb(info)) {
         jpeg_destroy_decompress(&info);
@@ -175,7 +190,7 @@ unsigned char* CJpeg::DecodeFile(const std::string& strPath, unsigned char* pRgb
     std::unique_ptr<std::FILE, CFileCloser> file(OpenPictureFile(strPath));
     if (!file)
         return nullptr;
-    return DecodeStream(file.get(), pRgbOut, nCapacity, nWidth, nHeight) ? pRgbOut : nullptr;
+    return DecodeStream(Source {file.get()}, pRgbOut, nCapacity, nWidth, nHeight) ? pRgbOut : nullptr;
 }
 
 unsigned char* CJpeg::DecodeFileScaled(const std::string& strPath, int nScaleDenom, unsigned char* pRgbOut,
@@ -188,9 +203,50 @@ unsigned char* CJpeg::DecodeFileScaled(const std::string& strPath, int nScaleDen
     std::unique_ptr<std::FILE, CFileCloser> file(OpenPictureFile(strPath));
     if (!file)
         return nullptr;
-    return DecodeStream(file.get(), pRgbOut, nCapacity, nWidth, nHeight, static_cast<unsigned>(nScaleDenom))
+    return DecodeStream(Source {file.get()}, pRgbOut, nCapacity, nWidth, nHeight,
+                        static_cast<unsigned>(nScaleDenom))
                ? pRgbOut
                : nullptr;
+}
+
+unsigned char* CJpeg::DecodeMemoryScaled(std::string_view bytes, int nScaleDenom, unsigned char* pRgbOut,
+                                         int& nWidth, int& nHeight, std::size_t nCapacity)
+{
+    nWidth = 0;
+    nHeight = 0;
+    if (!pRgbOut || bytes.empty() || bytes.size() > static_cast<std::size_t>(MAX_FILE_BYTES)
+        || (nScaleDenom != 1 && nScaleDenom != 2 && nScaleDenom != 4 && nScaleDenom != 8))
+        return nullptr;
+    const Source source {nullptr, reinterpret_cast<const unsigned char*>(bytes.data()),
+                         static_cast<unsigned long>(bytes.size())};
+    return DecodeStream(source, pRgbOut, nCapacity, nWidth, nHeight, static_cast<unsigned>(nScaleDenom)) ? pRgbOut
+                                                                                                          : nullptr;
+}
+
+bool CJpeg::ReadSize(std::string_view bytes, int& nWidth, int& nHeight)
+{
+    nWidth = 0;
+    nHeight = 0;
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(MAX_FILE_BYTES))
+        return false;
+    jpeg_decompress_struct info {};
+    CErrorMgr err;
+    info.err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = ErrorExit;
+    err.pub.output_message = DropMessage;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+    const bool bHeader = jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK && RequestRgb(info);
+    if (bHeader) {
+        nWidth = static_cast<int>(info.image_width);
+        nHeight = static_cast<int>(info.image_height);
+    }
+    jpeg_destroy_decompress(&info);
+    return bHeader;
 }
 
 int CJpeg::SwapRedBlue(unsigned char* pBuffer, unsigned nWidth, unsigned nHeight, std::size_t nCapacity)

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 class CJpeg {
 public:
@@ -40,6 +41,14 @@ public:
     // the output; any other scale is refused. The output is red, green, blue.
     unsigned char* DecodeFileScaled(const std::string& strPath, int nScaleDenom, unsigned char* pRgbOut,
                                     int& nWidth, int& nHeight, std::size_t nCapacity = FRAME_BYTES);
+
+    // The same from bytes in memory (at most MAX_FILE_BYTES of them).
+    unsigned char* DecodeMemoryScaled(std::string_view bytes, int nScaleDenom, unsigned char* pRgbOut, int& nWidth,
+                                      int& nHeight, std::size_t nCapacity = FRAME_BYTES);
+
+    // The size a JPEG picture in memory declares, read from its header only;
+    // false for bytes that are no JPEG picture this decoder takes.
+    static bool ReadSize(std::string_view bytes, int& nWidth, int& nHeight);
 
     // Exchanges the first and third byte of each of the nWidth x nHeight pixels
     // in place, turning the decoder's red, green, blue into the blue, green, red

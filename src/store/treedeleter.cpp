@@ -1,5 +1,7 @@
 #include "store/treedeleter.h"
 
+#include "store/provenance.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -137,6 +139,17 @@ std::vector<std::string> ReadNames(DIR* pDir)
 
 } // namespace
 
+bool CTreeDeleter::IsProvenanceName(const std::string& strName)
+{
+    const std::string strRecord = CProvenance::FILE_NAME;
+    if (strName == strRecord)
+        return true;
+    // A record being written: its name, ".tmp" and digits.
+    const std::string strTemp = strRecord + ".tmp";
+    return strName.size() > strTemp.size() && strName.compare(0, strTemp.size(), strTemp) == 0
+        && IsDigits(strName, strTemp.size(), strName.size() - strTemp.size());
+}
+
 bool CTreeDeleter::IsClutter(const std::string& strName)
 {
     return std::find(CLUTTER.begin(), CLUTTER.end(), strName) != CLUTTER.end();
@@ -182,7 +195,8 @@ struct CTreeDeleter::Walk {
         if (S_ISLNK(st.st_mode))
             return RemoveAt(nParentFd, strName, 0) || Leave(strPath);
         const bool bPicture = nLevel == LEVEL_PICTURE && IsStoreName(strName, nLevel, strKey);
-        if (S_ISREG(st.st_mode) && (bPicture || IsClutter(strName)))
+        const bool bRecord = nLevel == LEVEL_CAMERA && IsProvenanceName(strName);
+        if (S_ISREG(st.st_mode) && (bPicture || bRecord || IsClutter(strName)))
             return RemoveAt(nParentFd, strName, 0) || Leave(strPath);
         if (S_ISDIR(st.st_mode) && nLevel < LEVEL_PICTURE && IsStoreName(strName, nLevel, strKey))
             return RemoveFolder(nParentFd, strName, strPath, nLevel, strKey + KeyPart(strName, nLevel), st.st_mode);

@@ -2,7 +2,8 @@
 //
 // Removed: picture files named as the store names them (and its temporary
 // files of a picture being written) in second folders, inside camera, date,
-// hour, minute and second folders named as the store names them; the clutter
+// hour, minute and second folders named as the store names them; the record
+// of where the pictures came from (CProvenance) in the event folder; the clutter
 // file managers leave in picture folders (Thumbs.db, desktop.ini, .DS_Store);
 // symbolic links anywhere in the event, as links (never followed); the
 // folders this leaves empty, and the event folder itself when it is then
@@ -43,6 +44,8 @@ public:
     static bool IsStoreName(const std::string& strName, int nLevel, const std::string& strKey);
     // Thumbs.db, desktop.ini and .DS_Store.
     static bool IsClutter(const std::string& strName);
+    // The event's provenance record, or one being written.
+    static bool IsProvenanceName(const std::string& strName);
 
 private:
     struct Walk;
