@@ -374,10 +374,21 @@ int CVX2200NETApp::CreateDirectoryPath(const std::string& strPathIn)
     return nResult;
 }
 
+namespace {
+
+constexpr const char* PROGRAM_VERSION = "1.10";
+
+} // namespace
+
 std::string CVX2200NETApp::VersionText()
 {
     const char* pszLetter = CStringTable::Load(327) == "JPN" ? "J" : "E";
     char szText[64];
-    std::snprintf(szText, sizeof szText, "Ver%s%s%s for Windows 2000/XP", "1.10", pszLetter, "N");
+    std::snprintf(szText, sizeof szText, "Ver%s%s%s for Windows 2000/XP", PROGRAM_VERSION, pszLetter, "N");
     return szText;
+}
+
+std::string CVX2200NETApp::ProgramName()
+{
+    return std::string("VX2200NET ") + PROGRAM_VERSION;
 }

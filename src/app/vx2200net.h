@@ -119,6 +119,8 @@ public:
 
     // The text of the version box: "Ver1.10EN for Windows 2000/XP" in English.
     static std::string VersionText();
+    // The program and its version as records name them: "VX2200NET 1.10".
+    static std::string ProgramName();
 
 private:
     bool StartSockets();

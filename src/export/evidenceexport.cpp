@@ -148,9 +148,10 @@ std::string CEvidenceExport::KeyOfTime(const std::string& strTime)
     return strKey;
 }
 
-bool CEvidenceExport::Fail(const std::string& strError)
+bool CEvidenceExport::Fail(const std::string& strError, Fault fault)
 {
     m_state = State::Failed;
+    m_fault = fault;
     m_strError = strError;
     if (m_pWork) {
         m_pWork->pVideo.reset();
@@ -175,7 +176,7 @@ bool CEvidenceExport::Start()
     Work& w = *m_pWork;
     char szEvent[PATH_MAX];
     if (m_request.strEventFolder.empty() || !::realpath(m_request.strEventFolder.c_str(), szEvent))
-        return Fail(m_request.strEventFolder + ": the event's folder is not there");
+        return Fail(m_request.strEventFolder + ": the event's folder is not there", Fault::NoEvent);
     // The bundle never lands inside the event it is made of.
     const std::string strOutParent = std::string(m_request.strOut).substr(0, m_request.strOut.find_last_of('/') + 1);
     char szOut[PATH_MAX];
@@ -183,17 +184,17 @@ bool CEvidenceExport::Start()
     if (::realpath(strOutParent.empty() ? "." : strOutParent.c_str(), szOut)) {
         const std::string strParent = szOut;
         if (strParent == strEvent || strParent.rfind(strEvent + "/", 0) == 0)
-            return Fail(m_request.strOut + " lies inside the event's folder");
+            return Fail(m_request.strOut + " lies inside the event's folder", Fault::Inside);
     }
     w.cameras = CExportPlan::Make(strEvent, m_request.nCamera, m_request.strFrom, m_request.strTo);
     for (const CExportCamera& camera : w.cameras)
         w.nTotal += camera.pictures.size();
     if (w.nTotal == 0)
-        return Fail("no pictures of the event in that range");
+        return Fail("no pictures of the event in that range", Fault::NoPictures);
     std::string strError;
     w.key = CSigningKey::LoadOrCreate(m_request.strKeyPath, strError);
     if (!w.key)
-        return Fail(strError);
+        return Fail(strError, Fault::Key);
     m_strFingerprint = w.key->Fingerprint();
     if (!w.folder.Create(m_request.strOut, strError))
         return Fail(strError);
@@ -291,7 +292,7 @@ bool CEvidenceExport::AddToVideo(const CExportCamera& camera, const CExportPictu
                                      {"CAMERA", CameraName(camera.nCamera)},
                                      {"FIRST_RECORDING", camera.pictures.front().strTime},
                                      {"LAST_RECORDING", camera.pictures.back().strTime},
-                                     {"ENCODER", m_request.strProgram}};
+                                     {"PROGRAM", m_request.strProgram}};
         w.pVideo = std::make_unique<CMkvWriter>();
         if (!w.pVideo->Open(w.folder.PathOf(VideoName(camera.nCamera)), nWidth, nHeight, tags, strError))
             return Fail(VideoName(camera.nCamera) + ": " + strError);

@@ -54,6 +54,15 @@ public:
     };
 
     enum class State { Idle, Running, Done, Failed, Cancelled };
+    // Why an export failed.
+    enum class Fault {
+        None,
+        NoEvent,    // the event's folder is not there
+        NoPictures, // nothing in the range asked for
+        Inside,     // the bundle would lie inside the event's folder
+        Key,        // the signing key cannot be read or made
+        Write,      // the bundle cannot be written (it exists, a full disk)
+    };
 
     CEvidenceExport(Request request, CContactSheet* pSheet);
     ~CEvidenceExport();
@@ -71,6 +80,7 @@ public:
     void Cancel();
 
     State GetState() const { return m_state; }
+    Fault GetFault() const { return m_fault; }
     const std::string& Error() const { return m_strError; }
     std::size_t DonePictures() const;
     std::size_t TotalPictures() const;
@@ -85,7 +95,7 @@ public:
 
 private:
     struct Work;
-    bool Fail(const std::string& strError);
+    bool Fail(const std::string& strError, Fault fault = Fault::Write);
     bool CopyNext();
     bool StartCamera(const CExportCamera& camera);
     bool AddToVideo(const CExportCamera& camera, const CExportPicture& picture, const std::string& bytes,
@@ -97,6 +107,7 @@ private:
     Request m_request;
     CContactSheet* m_pSheet;
     State m_state = State::Idle;
+    Fault m_fault = Fault::None;
     std::string m_strError;
     std::string m_strFingerprint;
     std::unique_ptr<Work> m_pWork;

@@ -22,6 +22,11 @@
 //   vx2200store import DB [--map WINPREFIX=LINUXPREFIX]... [--dry-run]
 //       makes the events of a database the Windows program wrote ordinary
 //       events of this program's database (storeimport.h)
+//   vx2200store export EVENT OUT [--camera CC] [--from TIME] [--to TIME]
+//   vx2200store verify OUT
+//   vx2200store key
+//       an event handed over as a bundle anyone can check, checking one, and
+//       this PC's signing key (storeexport.h)
 //
 // EVENT is a name as the database holds it or as it is shown. Exit status: 0
 // on success; 64 for a usage error; 65 for an event whose folder is not named
@@ -29,6 +34,7 @@
 // a database, event or camera folder that is not there or cannot be read; 73
 // when the database could not be rewritten after a deletion; 74 when
 // something was left in the event's folder (each is named).
+#include "storeexport.h"
 #include "storeimport.h"
 #include "storetext.h"
 
@@ -69,7 +75,11 @@ int Usage(const std::string& strMessage = std::string())
     std::cerr << "usage: vx2200store events [--json]\n"
                  "       vx2200store pictures EVENT CAMERA [YYYY-MM-DD [hh:mm:ss]] [--count N]\n"
                  "       vx2200store delete EVENT --yes\n"
-                 "       vx2200store import DB [--map WINPREFIX=LINUXPREFIX]... [--dry-run]\n";
+                 "       vx2200store import DB [--map WINPREFIX=LINUXPREFIX]... [--dry-run]\n"
+                 "       vx2200store export EVENT OUT [--camera CC] [--from \"YYYY-MM-DD hh:mm:ss\"]"
+                 " [--to \"YYYY-MM-DD hh:mm:ss\"]\n"
+                 "       vx2200store verify OUT\n"
+                 "       vx2200store key\n";
     return EXIT_USAGE;
 }
 
@@ -281,15 +291,22 @@ int main(int argc, char** argv)
         return Usage();
     const std::string& strCommand = all[0];
     const Args args(all.begin() + 1, all.end());
-    if (strCommand != "events" && strCommand != "pictures" && strCommand != "delete" && strCommand != "import")
+    static const std::vector<std::string> COMMANDS {"events", "pictures", "delete", "import", "export", "verify", "key"};
+    if (std::find(COMMANDS.begin(), COMMANDS.end(), strCommand) == COMMANDS.end())
         return Usage("unknown command " + strCommand);
     PictureRequest request;
     CImportRequest import;
+    CExportRequestArgs exportArgs;
     const bool bJson = strCommand == "events" && args.size() == 1 && args[0] == "--json";
     if ((strCommand == "events" && !args.empty() && !bJson)
         || (strCommand == "pictures" && !ParsePictures(args, request))
-        || (strCommand == "import" && !ParseImport(args, import)))
+        || (strCommand == "import" && !ParseImport(args, import))
+        || (strCommand == "export" && !ParseExport(args, exportArgs)) || (strCommand == "verify" && args.size() != 1)
+        || (strCommand == "key" && !args.empty()))
         return Usage();
+    // Checking a bundle needs no program folder at all.
+    if (strCommand == "verify")
+        return RunVerify(args[0]);
 
     // The program folder exactly as the program finds it.
     CVX2200NETApp app;
@@ -297,6 +314,10 @@ int main(int argc, char** argv)
     const std::string& strProgDir = app.GetProgDir();
     if (strCommand == "import")
         return RunImport(import, strProgDir, app.GetWindowsPlaces().maps);
+    if (strCommand == "export")
+        return RunExport(exportArgs, strProgDir, app.GetDataDir(), app.GetWindowsPlaces());
+    if (strCommand == "key")
+        return RunKey(app.GetDataDir());
     const auto entries = ReadEvents(strProgDir);
     if (!entries)
         return EXIT_NOINPUT;
