@@ -8,6 +8,7 @@
 #include "store/backuprun.h"
 #include "store/driveinfo.h"
 #include "store/filedbase.h"
+#include "store/provenance.h"
 #include "store/savecheck.h"
 
 #include <algorithm>
@@ -144,6 +145,29 @@ void ReportKeptAside(const CFileDBase& db)
                   << db.KeptAside() << " and a new event list was started\n";
 }
 
+// The recorder as the address book names it (the entry of its address and
+// port), both clocks now, the range asked for.
+CProvenance Provenance(CVX2200Ctrl& ctrl, const CBackupJob& job)
+{
+    CVX2200NETApp app;
+    app.LoadSettings();
+    CProvenance provenance;
+    for (int i = 0; i < app.GetEntryCount(); ++i) {
+        if (app.GetEntryIP(i) == job.strRecorderAddress && app.GetEntryPort(i) == job.nRecorderPort) {
+            provenance.strRecorderName = app.GetEntryName(i);
+            break;
+        }
+    }
+    provenance.strRecorderAddress = job.strRecorderAddress;
+    provenance.nRecorderPort = job.nRecorderPort;
+    provenance.ReadClocks(&ctrl);
+    provenance.strMode = "backup";
+    provenance.strFrom = job.start.Format();
+    provenance.strTo = job.end.Format();
+    provenance.strProgram = CVX2200NETApp::ProgramName();
+    return provenance;
+}
+
 void PrintSummary(const CBackupRun& run)
 {
     const bool bAny = run.SavedCount() > 0;
@@ -207,6 +231,7 @@ int RunBackup(CVX2200Ctrl& ctrl, const CBackupJob& job)
     // whatever ends the run now, what it stores is listed.
     CFileDBase db(job.strProgDir);
     run.SetDatabase(&db);
+    run.SetProvenance(Provenance(ctrl, job));
     if (!run.Start()) {
         if (run.RegisterFailed()) {
             std::cerr << "vx2200ctl: backup: " << db.FilePath() << ": cannot be written; nothing saved\n";

@@ -30,6 +30,8 @@ struct CBackupJob {
     std::string strFolder;
     std::string strEventName;
     std::string strProgDir; // filled by PrepareBackup
+    std::string strRecorderAddress; // the recorder, for the record kept beside the pictures
+    int nRecorderPort = 0;
 };
 
 // The six arguments; an error text when they are not dates, times, a folder

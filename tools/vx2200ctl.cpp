@@ -352,7 +352,12 @@ const CommandDef kCommands[] = {
     {"upload", 1, "upload FILE", RunUpload},
     {"picture", 2, "picture MOVE [YYYY-MM-DD hh:mm:ss] OUT.jpg", RunPicture, 4},
     {"backup", CBackupJob::ARG_COUNT, "backup START_DATE START_TIME END_DATE END_TIME FOLDER EVENT",
-     [](CVX2200Ctrl& c, const Invocation& inv) { return RunBackup(c, inv.backup); }},
+     [](CVX2200Ctrl& c, const Invocation& inv) {
+         CBackupJob job = inv.backup;
+         job.strRecorderAddress = inv.strIP;
+         job.nRecorderPort = inv.nPort;
+         return RunBackup(c, job);
+     }},
 };
 
 void PrintUsage()

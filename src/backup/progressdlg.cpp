@@ -20,6 +20,22 @@ QString Id(int nId)
     return QStringLiteral("id%1").arg(nId);
 }
 
+// The connected recorder, both clocks now, the range asked for.
+CProvenance BackupProvenance(CVX2200NETApp& app, const CCivilTime& start, const CCivilTime& end)
+{
+    CProvenance provenance;
+    const int nEntry = app.GetConnected();
+    provenance.strRecorderName = app.GetEntryName(nEntry);
+    provenance.strRecorderAddress = app.GetEntryIP(nEntry);
+    provenance.nRecorderPort = app.GetEntryPort(nEntry);
+    provenance.ReadClocks(app.GetCtrl());
+    provenance.strMode = "backup";
+    provenance.strFrom = start.Format();
+    provenance.strTo = end.Format();
+    provenance.strProgram = CVX2200NETApp::ProgramName();
+    return provenance;
+}
+
 } // namespace
 
 CProgressDlg::CProgressDlg(int nMode, int nRange, const CCivilTime& start, const CCivilTime& end,
@@ -34,8 +50,10 @@ CProgressDlg::CProgressDlg(int nMode, int nRange, const CCivilTime& start, const
     CVXImage* pImage = pApp ? pApp->GetImage() : nullptr;
     if (m_nMode == MODE_BACKUP && pImage) {
         m_pRun = std::make_unique<CBackupRun>(*pImage, strBackupFolder, strEventName, start, end);
-        // The event is entered before the first picture is stored.
+        // The event is entered before the first picture is stored, with the
+        // record of where its pictures come from.
         m_pRun->SetDatabase(pApp->GetFileDB());
+        m_pRun->SetProvenance(BackupProvenance(*pApp, start, end));
         m_pRun->Start();
     }
     if (FailedToStart()) {

@@ -86,6 +86,10 @@ bool CBackupRun::Start()
         }
         m_bRegistered = true;
     }
+    // A record that cannot be written costs the run nothing: an export then
+    // says the event has none.
+    if (m_provenance)
+        m_provenance->Write(m_strEventFolder);
     return true;
 }
 
@@ -98,9 +102,13 @@ void CBackupRun::Conclude()
         return;
     if (m_bRegistered && m_pDb)
         m_pDb->RemoveEvent(m_strEventName, m_strEventFolder);
-    // Only a folder this run made, and only while it is empty.
-    if (m_bMadeEventFolder)
+    // Only a folder this run made, and only while it holds nothing but the
+    // record this run wrote.
+    if (m_bMadeEventFolder) {
+        if (m_provenance)
+            ::unlink((m_strEventFolder + "/" + CProvenance::FILE_NAME).c_str());
         ::rmdir(m_strEventFolder.c_str());
+    }
 }
 
 void CBackupRun::Step()

@@ -22,6 +22,7 @@
 
 #include "store/civiltime.h"
 #include "store/picturestore.h"
+#include "store/provenance.h"
 
 #include <array>
 #include <climits>
@@ -60,6 +61,9 @@ public:
 
     // The database the event is entered in (none: not entered).
     void SetDatabase(CFileDBase* pDb) { m_pDb = pDb; }
+    // Where the pictures come from, written beside them when the run starts
+    // (none: no record).
+    void SetProvenance(const CProvenance& provenance) { m_provenance = provenance; }
 
     // Fetches the picture at the start time and, when it came, makes the event
     // folder (one level) and enters the event. False when the first picture
@@ -112,6 +116,7 @@ private:
 
     CVXImage& m_image;
     CFileDBase* m_pDb = nullptr;
+    std::optional<CProvenance> m_provenance;
     std::string m_strEventName;
     std::string m_strEventFolder;
     CPictureStore m_store;

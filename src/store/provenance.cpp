@@ -1,6 +1,8 @@
 #include "store/provenance.h"
 
+#include "link/vx2200ctrl.h"
 #include "platform/fileutil.h"
+#include "store/civiltime.h"
 
 #include <nlohmann/json.hpp>
 
@@ -94,4 +96,16 @@ std::string CProvenance::PcClockNow()
     if (strTime.size() >= 5)
         strTime.insert(strTime.size() - 2, ":");
     return strTime;
+}
+
+void CProvenance::ReadClocks(CVX2200Ctrl* pCtrl)
+{
+    strRecorderClock.clear();
+    int nYear = 0, nMonth = 0, nDay = 0, nHour = 0, nMinute = 0, nSecond = 0;
+    if (pCtrl && pCtrl->GetDateTime(nYear, nMonth, nDay, nHour, nMinute, nSecond) == CVX2200Ctrl::STATUS_OK) {
+        const CCivilTime clock {nYear, nMonth, nDay, nHour, nMinute, nSecond};
+        if (clock.IsValid())
+            strRecorderClock = clock.Format();
+    }
+    strPcClock = PcClockNow();
 }

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+class CVX2200Ctrl;
+
 class CProvenance {
 public:
     static constexpr const char* FILE_NAME = "VX2200NET-provenance.json";
@@ -35,4 +37,7 @@ public:
     static std::optional<std::string> Read(const std::string& strEventFolder);
     // The PC's clock now, as strPcClock holds it.
     static std::string PcClockNow();
+    // Reads the recorder's clock through pCtrl (left empty when it cannot be
+    // read) and takes the PC's, one right after the other.
+    void ReadClocks(CVX2200Ctrl* pCtrl);
 };

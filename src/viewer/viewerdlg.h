@@ -299,6 +299,7 @@ private:
     void StartImageRun(const CVwRecSetDlg& dlg);
     void StartBackupRun(const CVwRecSetDlg& dlg);
     void RegisterEvent(const std::string& strName);
+    void WriteProvenance(int nCount);
 
     bool m_bInitialised = false;
 

@@ -12,6 +12,7 @@
 #include "platform/stringtable.h"
 #include "store/backuprun.h"
 #include "store/filedbase.h"
+#include "store/provenance.h"
 
 namespace {
 
@@ -98,7 +99,26 @@ void CViewerDlg::StartImageRun(const CVwRecSetDlg& dlg)
         PaintPicture();
     }
     RegisterEvent(dlg.GetEventName());
+    WriteProvenance(dlg.GetImageCount());
     m_nStatusTick = STATUS_TICK_NOW;
+}
+
+// Beside the pictures: the recorder, both clocks, the count asked for.
+void CViewerDlg::WriteProvenance(int nCount)
+{
+    CVX2200NETApp* pApp = GetApp();
+    if (!pApp)
+        return;
+    CProvenance provenance;
+    const int nEntry = pApp->GetConnected();
+    provenance.strRecorderName = pApp->GetEntryName(nEntry);
+    provenance.strRecorderAddress = pApp->GetEntryIP(nEntry);
+    provenance.nRecorderPort = pApp->GetEntryPort(nEntry);
+    provenance.ReadClocks(pApp->GetCtrl());
+    provenance.strMode = "image";
+    provenance.nCount = nCount;
+    provenance.strProgram = CVX2200NETApp::ProgramName();
+    provenance.Write(m_strSaveFolder);
 }
 
 void CViewerDlg::StartBackupRun(const CVwRecSetDlg& dlg)

@@ -3,6 +3,7 @@
 #include "link/vx2200ctrl.h"
 #include "sim/simpicture.h"
 #include "store/picturestamp.h"
+#include "store/provenance.h"
 
 #include <filesystem>
 #include <vector>
@@ -74,6 +75,9 @@ std::map<std::string, std::string> BackupTest::StoredPictures(const std::string&
         if (!it->is_regular_file())
             continue;
         const std::string strRelative = fs::relative(it->path(), strEventFolder).string();
+        // The record of where the pictures came from is no picture.
+        if (strRelative == CProvenance::FILE_NAME)
+            continue;
         const bool bPicture = it->path().extension() == ".jpg";
         pictures[strRelative] = bPicture ? ReadAll(it->path().string()) : std::string("?");
     }

@@ -36,7 +36,8 @@ protected:
     // with their JPEG bytes.
     std::map<std::string, std::string> BackedUpPictures(const CCivilTime& start, const CCivilTime& end);
     // The pictures below an event folder: path below it and bytes; any other
-    // file (a temporary one) is listed with the bytes "?".
+    // file (a temporary one) is listed with the bytes "?". The provenance
+    // record in the event folder is left out.
     static std::map<std::string, std::string> StoredPictures(const std::string& strEventFolder);
     // The same names with the same bytes; a difference is named, not dumped.
     static void ExpectSamePictures(const std::map<std::string, std::string>& actual,

@@ -10,6 +10,10 @@
 #include "sim/simfault.h"
 #include "store/backuprun.h"
 #include "store/filedbase.h"
+#include "store/provenance.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <QTimer>
 
@@ -94,6 +98,9 @@ TEST_F(CtlBackupTest, SavesWhatTheDialogsBackupSaves)
             dlg.OnTimer();
         ASSERT_EQ(dlg.GetRun()->TextId(), 269);
     }
+    // The tool's program folder has the program's address book.
+    fs::create_directories(m_strProgDir + "Data");
+    fs::copy_file(m_dir / "prog/Data/entry.txt", m_strProgDir + "Data/entry.txt");
     const RunResult result = Ctl({"2004-01-23", "10:00", "2004-01-23", "10:05", m_dir / "tool", "Same"});
     EXPECT_EQ(result.nExit, 0) << result.strErr;
     EXPECT_EQ(result.strOut, "saved=31 first=2004-01-23 10:00:00 last=2004-01-23 10:05:00\n");
@@ -102,6 +109,18 @@ TEST_F(CtlBackupTest, SavesWhatTheDialogsBackupSaves)
     EXPECT_EQ(dialogFiles.size(), 31u);
     ExpectSamePictures(StoredPictures(m_dir / "tool/Same"), dialogFiles);
     EXPECT_EQ(ToolEvents(), (CFileDBase::Entries {{"Same", m_dir / "tool/Same"}}));
+    // Both record where the pictures came from: the recorder, both clocks,
+    // the range.
+    for (const std::string& strEvent : {m_dir / "dialog/Same", m_dir / "tool/Same"}) {
+        const auto record = CProvenance::Read(strEvent);
+        ASSERT_TRUE(record.has_value()) << strEvent;
+        const QJsonObject provenance = QJsonDocument::fromJson(QByteArray::fromStdString(*record)).object();
+        EXPECT_EQ(provenance["mode"].toString(), QString("backup"));
+        EXPECT_EQ(provenance["range"].toObject()["from"].toString(), QString("2004-01-23 10:00:00"));
+        EXPECT_EQ(provenance["recorder"].toObject()["name"].toString(), QString("Demo DVR"));
+        EXPECT_EQ(provenance["recorder"].toObject()["port"].toInt(), m_sim.Port());
+        EXPECT_EQ(provenance["recorder_clock"].toString().left(10), QString("2004-01-23"));
+    }
 }
 
 // The dialog's checks, with their notices' texts, before anything is sent;

@@ -50,6 +50,8 @@ protected:
 TEST_F(TreeDeleterTest, DeletesTheWholeStoreWithClutterTemporariesAndReadOnlyFolders)
 {
     MakeFile(m_strEvent + "/Thumbs.db", "x");
+    MakeFile(m_strEvent + "/VX2200NET-provenance.json", "{}");    // where the pictures came from
+    MakeFile(m_strEvent + "/VX2200NET-provenance.json.tmp123456", "{");
     MakeFile(m_strEvent + "/01/2004_01_23/00/00/00/desktop.ini", "x");
     MakeFile(m_strEvent + "/03/.DS_Store", "x");
     MakeFile(m_strEvent + "/03/2004_01_23/13/45/20/2004012313452003.jpg.a1B2c3"); // a write cut short

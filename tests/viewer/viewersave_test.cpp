@@ -9,7 +9,11 @@
 #include "sim/simpicture.h"
 #include "store/backuprun.h"
 #include "store/filedbase.h"
+#include "store/provenance.h"
 #include "store/picturestamp.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
 #include "widgets/bitmapbutton.h"
 #include "widgets/keyartwork.h"
 
@@ -36,8 +40,10 @@ Pictures FilesBelow(const std::string& strFolder)
     std::error_code error;
     for (auto it = fs::recursive_directory_iterator(strFolder, error);
          !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-        if (it->is_regular_file())
-            files[fs::relative(it->path(), strFolder).string()] = ReadAll(it->path().string());
+        const std::string strRelative = fs::relative(it->path(), strFolder).string();
+        // The record of where the pictures came from is no picture.
+        if (it->is_regular_file() && strRelative != CProvenance::FILE_NAME)
+            files[strRelative] = ReadAll(it->path().string());
     }
     return files;
 }
@@ -125,6 +131,14 @@ TEST_F(ViewerSaveTest, ImageRunOfNFetchesNPlusOneAndStoresN)
         EXPECT_TRUE(stored == Recorded(1, nCount));
         // The picture that ended the run is the one shown.
         EXPECT_EQ(m_sim.PicturePosition(), nCount + 1);
+        // Beside the pictures, where they came from.
+        const auto record = CProvenance::Read(m_strEvent);
+        ASSERT_TRUE(record.has_value());
+        const QJsonObject provenance = QJsonDocument::fromJson(QByteArray::fromStdString(*record)).object();
+        EXPECT_EQ(provenance["mode"].toString(), QString("image"));
+        EXPECT_EQ(provenance["count"].toInt(), nCount);
+        EXPECT_EQ(provenance["recorder"].toObject()["port"].toInt(), m_sim.Port());
+        EXPECT_FALSE(provenance["recorder_clock"].toString().isEmpty());
         EXPECT_EQ(Events(), (CFileDBase::Entries {{"Gate", m_strEvent}}));
     }
 }
