@@ -17,7 +17,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <pwd.h>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -146,6 +148,27 @@ std::string CEvidenceExport::KeyOfTime(const std::string& strTime)
             strKey += strTime[i];
     }
     return strKey;
+}
+
+std::string CEvidenceExport::CurrentUser()
+{
+    const passwd* pUser = ::getpwuid(::getuid());
+    char szHost[256] = {};
+    ::gethostname(szHost, sizeof szHost - 1);
+    return std::string(pUser ? pUser->pw_name : "?") + "@" + szHost;
+}
+
+std::string CEvidenceExport::BundleName(const std::string& strEventShown)
+{
+    std::string strName;
+    for (const char c : strEventShown)
+        strName += (c == '/' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? '_' : c;
+    const std::time_t now = std::time(nullptr);
+    std::tm local {};
+    ::localtime_r(&now, &local);
+    char szStamp[32];
+    std::strftime(szStamp, sizeof szStamp, "-evidence-%Y%m%d-%H%M%S", &local);
+    return (strName.empty() || strName == "." || strName == ".." ? std::string("event") : strName) + szStamp;
 }
 
 bool CEvidenceExport::Fail(const std::string& strError, Fault fault)

@@ -92,6 +92,12 @@ public:
 
     // "YYYY-MM-DD hh:mm:ss" to "YYYYMMDDhhmmss"; empty for any other text.
     static std::string KeyOfTime(const std::string& strTime);
+    // "user@host" of whoever runs the program.
+    static std::string CurrentUser();
+    // A bundle's folder name for an event exported now:
+    // "<event>-evidence-YYYYMMDD-hhmmss", with '/' and control characters
+    // of the name as '_'.
+    static std::string BundleName(const std::string& strEventShown);
 
 private:
     struct Work;

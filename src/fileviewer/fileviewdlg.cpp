@@ -205,12 +205,13 @@ QPushButton* CFileViewDlg::MakeButton(QWidget* pParent, int nId, const QString& 
 void CFileViewDlg::BuildButtons()
 {
     auto* pControl = new QGroupBox(LangText("Control", "操作"), this);
-    pControl->setGeometry(RIGHT_X, 256, RIGHT_WIDTH, 150);
+    pControl->setGeometry(RIGHT_X, 256, RIGHT_WIDTH, 212);
     const int nWidth = (RIGHT_WIDTH - 30) / 2;
     m_pSearch = MakeButton(pControl, IDC_SEARCH, LangText("Search", "検索"), QRect(10, 26, nWidth, 50));
     m_pPlayback = MakeButton(pControl, IDC_PLAYBACK, ResString(STRING_PLAYBACK), QRect(20 + nWidth, 26, nWidth, 50));
     m_pDelete = MakeButton(pControl, IDC_DELETE, LangText("Delete", "削除"), QRect(10, 88, nWidth, 50));
     m_pPrint = MakeButton(pControl, IDC_PRINT, LangText("Print", "印刷"), QRect(20 + nWidth, 88, nWidth, 50));
+    m_pExport = MakeButton(pControl, IDC_EXPORT, LangText("Export", "書き出し"), QRect(10, 150, nWidth, 50));
 }
 
 void CFileViewDlg::ConnectControls()
@@ -225,6 +226,7 @@ void CFileViewDlg::ConnectControls()
     connect(m_pPlayback, &QPushButton::clicked, this, &CFileViewDlg::OnPlayback);
     connect(m_pDelete, &QPushButton::clicked, this, &CFileViewDlg::DeleteEvent);
     connect(m_pPrint, &QPushButton::clicked, this, &CFileViewDlg::OnPrint);
+    connect(m_pExport, &QPushButton::clicked, this, &CFileViewDlg::ExportEvent);
     connect(m_pList, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* pItem) { OnThumbnailClick(m_pList->row(pItem)); });
     connect(m_pList, &QListWidget::itemDoubleClicked, this, [this] { OpenPictureView(); });
@@ -365,6 +367,7 @@ void CFileViewDlg::StopTimer()
 void CFileViewDlg::OnTimer()
 {
     ApplyDeleteRule();
+    ApplyExportRule();
     PlaybackStep();
 }
 
@@ -374,6 +377,13 @@ void CFileViewDlg::ApplyDeleteRule()
 {
     const bool bNoEvent = m_pEvent->count() == 1 && m_pEvent->itemText(0) == QLatin1String(NO_EVENT);
     m_pDelete->setEnabled(!bNoEvent && !m_bPictureMode);
+}
+
+// Export is offered when the selected event has its pictures here and none are
+// being played.
+void CFileViewDlg::ApplyExportRule()
+{
+    m_pExport->setEnabled(!m_strEventFolderSlash.empty() && !m_bPlaying);
 }
 
 // ---------------------------------------------------------------------------

@@ -58,6 +58,7 @@ public:
         IDC_PATH = 1668,
         IDC_LIST = 1649,
         IDC_PICTURE = 1652,
+        IDC_EXPORT = 1701,
     };
     static constexpr int MAX_THUMBNAIL = 60;
     static constexpr int MAX_PICTURE = 100;
@@ -146,6 +147,9 @@ public:
 
     // Deletes the selected event with all its pictures, after the question.
     void DeleteEvent();
+    // Exports the selected event as a bundle anyone can check: the export
+    // dialog, then its progress.
+    void ExportEvent();
 
     // What tests and the tools read.
     QString GetStatus() const;
@@ -186,6 +190,7 @@ private:
     void StartTimer();
     void StopTimer();
     void ApplyDeleteRule();
+    void ApplyExportRule();
 
     // The selectors.
     bool AddSubfolders(const std::string& strFolder, QComboBox* pList, bool bEmptyFirst, int nLevel);
@@ -229,6 +234,7 @@ private:
     QPushButton* m_pPlayback = nullptr;
     QPushButton* m_pDelete = nullptr;
     QPushButton* m_pPrint = nullptr;
+    QPushButton* m_pExport = nullptr;
     QLabel* m_pStatus = nullptr;
     QLabel* m_pPathLine = nullptr;
     QListWidget* m_pList = nullptr;

@@ -17,7 +17,6 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
-#include <pwd.h>
 #include <unistd.h>
 
 using namespace storetext;
@@ -42,15 +41,6 @@ void CatchInterrupts()
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGINT, &action, nullptr);
     ::sigaction(SIGTERM, &action, nullptr);
-}
-
-// "user@host" of whoever runs the export.
-std::string WhoExports()
-{
-    const passwd* pUser = ::getpwuid(::getuid());
-    char szHost[256] = {};
-    ::gethostname(szHost, sizeof szHost - 1);
-    return std::string(pUser ? pUser->pw_name : "?") + "@" + szHost;
 }
 
 // A bar on standard error while it is a terminal.
@@ -148,7 +138,7 @@ int RunExport(const CExportRequestArgs& args, const std::string& strProgDir, con
     request.strOut = args.strOut;
     request.strKeyPath = strDataDir + CEvidenceExport::PRIVATE_KEY_NAME;
     request.strProgram = CVX2200NETApp::ProgramName();
-    request.strUser = WhoExports();
+    request.strUser = CEvidenceExport::CurrentUser();
 
     const auto application = PaintingApplication();
     CContactSheetPdf sheet;
