@@ -16,10 +16,13 @@
 // vx2200ctl. Last the file viewer over a store of 100,000 pictures: Search with
 // its 60 thumbnails against 60 bare decodes of the same files (goal 0.8 or
 // less), NextFolder across the end of a day, and a playback tick. Then the
-// store walk listing cameras of 1,000 and 20,000 date folders, per picture.
+// store walk listing cameras of 1,000 and 20,000 date folders, per picture, and
+// the evidence export of a 10,000-picture event against reading, writing and
+// hashing each picture once (goal 1.5 or less), and its check against a bare
+// hash of the bundle (goal 1.2 or less).
 //
 //   vx2200bench [AREA ...]    AREA: link pictures jpeg viewer search remote
-//                             backup fileviewer walk; none for all of them
+//                             backup fileviewer walk export; none for all of them
 #include "backup_bench.h"
 #include "fileviewer_bench.h"
 #include "jpegdecode_bench.h"
@@ -28,6 +31,7 @@
 #include "remote_bench.h"
 #include "search_bench.h"
 #include "viewer_bench.h"
+#include "export_bench.h"
 #include "walk_bench.h"
 #include "sim/recordersim.h"
 
@@ -217,10 +221,10 @@ bool BenchLink(CEchoPeer& echo, CVX2200Ctrl& ctrl, int nCpu)
 int main(int argc, char** argv)
 {
     static const std::set<std::string> kAreas {"link", "pictures", "jpeg", "viewer", "search", "remote", "backup",
-                                               "fileviewer", "walk"};
+                                               "fileviewer", "walk", "export"};
     for (int i = 1; i < argc; ++i) {
         if (!kAreas.count(argv[i])) {
-            std::fprintf(stderr, "usage: vx2200bench [link|pictures|jpeg|viewer|search|remote|backup|fileviewer|walk]...\n");
+            std::fprintf(stderr, "usage: vx2200bench [link|pictures|jpeg|viewer|search|remote|backup|fileviewer|walk|export]...\n");
             return 64;
         }
         g_areas.insert(argv[i]);
@@ -267,5 +271,8 @@ int main(int argc, char** argv)
     std::cout.flush();
     if (Wanted("walk"))
         BenchWalk(std::cout);
+    std::cout.flush();
+    if (Wanted("export"))
+        BenchExport(std::cout);
     return 0;
 }

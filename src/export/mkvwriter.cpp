@@ -93,7 +93,12 @@ bool CMkvWriter::Open(const std::string& strPath, int nWidth, int nHeight, const
         strError = ErrorText(nResult);
         return false;
     }
-    nResult = avformat_write_header(m.pContext, nullptr);
+    // The manifest's SHA-256 guards every byte; the muxer's CRC-32 elements
+    // would only cost time.
+    AVDictionary* pOptions = nullptr;
+    av_dict_set(&pOptions, "write_crc32", "0", 0);
+    nResult = avformat_write_header(m.pContext, &pOptions);
+    av_dict_free(&pOptions);
     if (nResult < 0) {
         strError = ErrorText(nResult);
         return false;

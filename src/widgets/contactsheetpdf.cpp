@@ -1,9 +1,9 @@
 #include "widgets/contactsheetpdf.h"
 
-#include "image/jpeg.h"
 #include "widgets/painterprintsurface.h"
 #include "widgets/printmapping.h"
 #include "widgets/printpage.h"
+#include "widgets/thumbnailworker.h"
 
 #include <QImage>
 #include <QPageSize>
@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int SCALE = 8;
 constexpr int THUMB_WIDTH = 100;
 constexpr int THUMB_HEIGHT = 75;
 constexpr int CAPTION_POINTS = 6;
@@ -25,10 +24,7 @@ constexpr int STEP_Y = 95;
 
 } // namespace
 
-CContactSheetPdf::CContactSheetPdf()
-    : m_thumb(static_cast<std::size_t>(CJpeg::MAX_WIDTH / SCALE + 1) * (CJpeg::MAX_HEIGHT / SCALE + 1) * 3)
-{
-}
+CContactSheetPdf::CContactSheetPdf() = default;
 
 CContactSheetPdf::~CContactSheetPdf()
 {
@@ -48,6 +44,7 @@ bool CContactSheetPdf::Begin(const std::string& strPath, const std::string& strT
     m_pPainter = std::make_unique<QPainter>();
     m_bOk = m_pPainter->begin(m_pPrinter.get());
     if (m_bOk) {
+        m_pWorker = std::make_unique<CThumbnailWorker>();
         const CPrintMapping mapping(m_pPrinter->logicalDpiX(), m_pPrinter->logicalDpiY());
         m_pSurface = std::make_unique<CPainterPrintSurface>(*m_pPainter, mapping);
     }
@@ -56,9 +53,8 @@ bool CContactSheetPdf::Begin(const std::string& strPath, const std::string& strT
 
 void CContactSheetPdf::Camera(int nCamera, std::size_t)
 {
-    m_nCamera = nCamera;
-    m_nCameraPage = 0;
-    m_nOnPage = PER_PAGE; // each camera starts a page
+    m_pending.push_back({true, nCamera, QString()});
+    Drain(false);
 }
 
 void CContactSheetPdf::StartPage()
@@ -79,25 +75,43 @@ void CContactSheetPdf::Picture(std::string_view jpeg, const std::string& strCapt
 {
     if (!m_bOk)
         return;
+    m_pending.push_back({false, 0, QString::fromStdString(strCaption)});
+    m_pWorker->Put(jpeg);
+    Drain(false);
+}
+
+void CContactSheetPdf::Drain(bool bWait)
+{
+    while (!m_pending.empty()) {
+        Pending& next = m_pending.front();
+        if (next.bCamera) {
+            m_nCamera = next.nCamera;
+            m_nCameraPage = 0;
+            m_nOnPage = PER_PAGE; // each camera starts a page
+        } else {
+            QImage thumbnail;
+            if (!m_pWorker->Take(thumbnail, bWait))
+                return;
+            Paint(next.strCaption, thumbnail);
+        }
+        m_pending.pop_front();
+    }
+}
+
+void CContactSheetPdf::Paint(const QString& strCaption, const QImage& thumbnail)
+{
     if (m_nOnPage == PER_PAGE)
         StartPage();
-    const int nColumn = m_nOnPage % COLUMNS;
-    const int nRow = m_nOnPage / COLUMNS;
-    const int x = LEFT + STEP_X * nColumn;
-    const int y = TOP + STEP_Y * nRow;
-    int nWidth = 0;
-    int nHeight = 0;
-    CJpeg jpegDecoder;
-    if (!jpeg.empty()
-        && jpegDecoder.DecodeMemoryScaled(jpeg, SCALE, m_thumb.data(), nWidth, nHeight, m_thumb.size())) {
-        const QImage image(m_thumb.data(), nWidth, nHeight, nWidth * 3, QImage::Format_RGB888);
-        m_pSurface->Picture(PicRect {x, y, x + THUMB_WIDTH, y + THUMB_HEIGHT}, image);
+    const int x = LEFT + STEP_X * (m_nOnPage % COLUMNS);
+    const int y = TOP + STEP_Y * (m_nOnPage / COLUMNS);
+    if (!thumbnail.isNull()) {
+        m_pSurface->Picture(PicRect {x, y, x + THUMB_WIDTH, y + THUMB_HEIGHT}, thumbnail);
     } else {
         m_pSurface->SelectPen(PrintPen {});
         m_pSurface->Rectangle(x, y, x + THUMB_WIDTH, y + THUMB_HEIGHT);
     }
     m_pSurface->SelectFont(CAPTION_POINTS);
-    m_pSurface->Text(x + 10, y + 80, QString::fromStdString(strCaption));
+    m_pSurface->Text(x + 10, y + 80, strCaption);
     ++m_nOnPage;
 }
 
@@ -105,6 +119,7 @@ bool CContactSheetPdf::Finish()
 {
     if (!m_bOk)
         return false;
+    Drain(true);
     if (m_nPages == 0)
         StartPage();
     m_pSurface.reset();

@@ -4,16 +4,21 @@
 // places, camera by camera, each camera starting a page. Each page carries
 // "VX-2200NET", the event, the camera and its page number. Thumbnails are
 // decoded at an eighth of the picture's size (the library's scaled
-// decoding); a picture that does not decode leaves its place empty, with its
-// caption.
+// decoding) on a thread of their own (CThumbnailWorker) while the caller goes
+// on; they are painted here, in order. A picture that does not decode leaves
+// its place framed and empty, with its caption.
 #pragma once
 
 #include "export/contactsheet.h"
 
 #include <QString>
 
+#include <deque>
 #include <memory>
 #include <vector>
+
+class CThumbnailWorker;
+class QImage;
 
 class QPainter;
 class QPrinter;
@@ -36,7 +41,17 @@ public:
     int Pages() const { return m_nPages; }
 
 private:
+    // What is still to be painted, in order: a camera's start, or a picture
+    // whose thumbnail the worker is decoding.
+    struct Pending {
+        bool bCamera = false;
+        int nCamera = 0;
+        QString strCaption;
+    };
     void StartPage();
+    // Paints what is ready at the front of the queue (all of it with bWait).
+    void Drain(bool bWait);
+    void Paint(const QString& strCaption, const QImage& thumbnail);
 
     std::unique_ptr<QPrinter> m_pPrinter;
     std::unique_ptr<QPainter> m_pPainter;
@@ -47,5 +62,6 @@ private:
     int m_nOnPage = PER_PAGE; // a new page before the first picture
     int m_nPages = 0;
     bool m_bOk = false;
-    std::vector<unsigned char> m_thumb;
+    std::unique_ptr<CThumbnailWorker> m_pWorker;
+    std::deque<Pending> m_pending;
 };
