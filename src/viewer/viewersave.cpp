@@ -99,6 +99,7 @@ void CViewerDlg::StartImageRun(const CVwRecSetDlg& dlg)
     }
     RegisterEvent(dlg.GetEventName());
     m_nStatusTick = STATUS_TICK_NOW;
+    RefreshStatusLine();
 }
 
 void CViewerDlg::StartBackupRun(const CVwRecSetDlg& dlg)
