@@ -13,7 +13,8 @@
 class CPictureZoom {
 public:
     static constexpr int LEVELS_PER_DOUBLING = 3;
-    static constexpr int MAX_LEVEL = 3 * LEVELS_PER_DOUBLING; // 8x
+    static constexpr int MAX_LEVEL = 3 * LEVELS_PER_DOUBLING;
+    static constexpr int MAX_FACTOR = 8; // at MAX_LEVEL
 
     // A zoom of a picture of this size (in picture coordinates).
     explicit CPictureZoom(QSizeF picture);
