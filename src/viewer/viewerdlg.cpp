@@ -326,6 +326,7 @@ void CViewerDlg::SetView(int nCamera, int nSplit)
     if (m_zoom.IsZoomed()) {
         m_zoom.Reset();
         m_pPicture->unsetCursor();
+        RefreshStatusLine();
     }
     m_dragFrom.reset();
     PaintPicture();

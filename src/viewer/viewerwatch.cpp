@@ -1,7 +1,7 @@
 // The viewer page's help for watching: the age marks of pictures that stopped
 // coming while the page plays in Real Time, the status line (an Image run's
-// count, the cameras without new pictures in All mode), and the screen the
-// full-screen view opens on.
+// count, the cameras without new pictures in All mode, the zoom of a held
+// picture), and the screen the full-screen view opens on.
 //
 // The marks are drawn over the cells in the page's drawing surface, never into
 // the camera slots: printing and saving read the slots and so never carry
@@ -174,14 +174,18 @@ void CViewerDlg::RefreshStatusLine()
     QString str;
     if (m_nPlayState == PLAY_SAVING && m_bSaving)
         str = ResString(STRING_SAVING).arg(m_nSavedCount).arg(m_nTargetCount);
+    auto add = [&str](const QString& strPart) {
+        if (!str.isEmpty())
+            str += QStringLiteral("   ");
+        str += strPart;
+    };
     if (m_bAllCamera) {
         const std::vector<int> stale = StaleCameras();
-        if (!stale.empty()) {
-            if (!str.isEmpty())
-                str += QStringLiteral("   ");
-            str += ResString(STRING_NO_PICTURES).arg(CPictureAge::CameraList(stale));
-        }
+        if (!stale.empty())
+            add(ResString(STRING_NO_PICTURES).arg(CPictureAge::CameraList(stale)));
     }
+    if (m_zoom.IsZoomed())
+        add(m_zoom.Caption());
     if (str != m_pStatus->text()) {
         m_pStatus->setText(str);
         m_pStatus->setToolTip(str);

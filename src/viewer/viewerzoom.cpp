@@ -56,6 +56,7 @@ bool CViewerDlg::ZoomAt(int nSteps, QPoint place)
     else
         m_pPicture->unsetCursor();
     DrawShown();
+    RefreshStatusLine();
     return true;
 }
 
@@ -79,6 +80,7 @@ void CViewerDlg::ResetZoom()
     m_zoom.Reset();
     m_pPicture->unsetCursor();
     PaintPicture();
+    RefreshStatusLine();
 }
 
 QImage CViewerDlg::ZoomedImage() const

@@ -187,9 +187,11 @@ TEST_F(ViewerZoomTest, DraggingPansAndADoubleClickReturnsToOneTimes)
     QTest::mouseRelease(Area(), Qt::LeftButton, {}, QPoint(690, 200));
     EXPECT_EQ(Page().GetZoom().Visible().left(), 0);
 
+    EXPECT_EQ(Page().GetStatusText(), QString("Digital zoom x2.0"));
     QTest::mouseDClick(Area(), Qt::LeftButton, {}, QPoint(300, 200));
     EXPECT_EQ(Page().GetZoom().Level(), 0);
     EXPECT_EQ(Page().GetBmp().Surface(), unzoomed);
+    EXPECT_EQ(Page().GetStatusText(), QString());
     EXPECT_EQ(Page().GetPlayState(), CViewerDlg::PLAY_STILL);
 }
 
