@@ -243,6 +243,20 @@ TEST_F(ViewerZoomTest, OnlyAHeldPictureOfOneCameraZooms)
         EXPECT_EQ(Page().GetZoom().Level(), c.bZooms ? 3 : 0) << c.pszWhat;
         Click(CViewerDlg::IDC_STOP);
     }
+    // A picture the search page hands over is held: it zooms. (The hand-over
+    // shows the picture one back from where the recorder stands: camera 5's.)
+    GoToRecordingStart();
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(m_pApp->GetCtrl()->PictureStep(1), 0);
+    Page().hide();
+    m_pApp->SetSearchPlayback(1);
+    m_pApp->SetPlaybackCamera(5);
+    Page().show();
+    Tick();
+    ASSERT_EQ(Page().GetPlayState(), CViewerDlg::PLAY_STILL);
+    ASSERT_TRUE(Page().HasPicture(4));
+    Wheel(Area(), Cell().center(), 3);
+    EXPECT_EQ(Page().GetZoom().Level(), 3);
 }
 
 // Printed zoomed, the page carries the view as shown (the zoomed picture in
