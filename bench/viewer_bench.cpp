@@ -1,10 +1,12 @@
 #include "viewer_bench.h"
 
+#include "alloccount.h"
 #include "app/vx2200net.h"
 #include "image/vximage.h"
 #include "link/vx2200ctrl.h"
 #include "platform/scratchdir.h"
 #include "sim/recordersim.h"
+#include "sim/simfault.h"
 #include "viewer/viewerdlg.h"
 
 #include <QApplication>
@@ -18,6 +20,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -57,8 +60,8 @@ struct PlayFigures {
 };
 
 // Drives the page's tick from a 33-ms timer, as its own timer does, for
-// nSeconds of the event loop.
-PlayFigures Play(CViewerDlg& page, int nSeconds)
+// nSeconds of the event loop; fnAfterTick looks at the page after each tick.
+PlayFigures Play(CViewerDlg& page, int nSeconds, const std::function<void()>& fnAfterTick = {})
 {
     long nTicks = 0;
     double dCpu = 0;
@@ -73,6 +76,8 @@ PlayFigures Play(CViewerDlg& page, int nSeconds)
         dCpu += ThreadCpuMs() - dCpu0;
         dMaxWall = std::max(dMaxWall, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         ++nTicks;
+        if (fnAfterTick)
+            fnAfterTick();
     });
     QEventLoop loop;
     QTimer::singleShot(nSeconds * 1000, &loop, &QEventLoop::quit);
@@ -154,6 +159,91 @@ void PrintPerPicture(std::ostream& out, CVX2200Ctrl& ctrl, CVXImage& image, CVie
     out << szLine;
 }
 
+// Live 16-way play with every cell marked: the recorder's pictures all carry
+// one second (its records stop moving on) while its clock runs, so with a
+// threshold of 1 s every cell is stale after a second and stays so; the page
+// fetches and draws at full rate, and draws the 16 marks each time.
+void PrintStalePlay(std::ostream& out, CRecorderSim& sim, CVX2200Ctrl& ctrl, CViewerDlg& page)
+{
+    page.SetStaleSeconds(1);
+    sim.SetFault("JI", SimFault::FrameCycle);
+    StartPlay(sim, ctrl, page, true, 1);
+    Play(page, 3); // the ages pass the threshold
+    std::size_t nFewest = CViewerDlg::CAMERA_COUNT;
+    const PlayFigures figures = Play(page, PLAY_SECONDS, [&] { nFewest = std::min(nFewest, page.StaleCameras().size()); });
+    sim.ClearFaults();
+    page.SetStaleSeconds(CVX2200NETApp::DEFAULT_STALE_SECONDS);
+    char szName[120];
+    std::snprintf(szName, sizeof szName, "live 16-split, every cell marked stale (at least %zu of 16 each tick)",
+                  nFewest);
+    PrintPlay(out, szName, figures);
+}
+
+// Wall-clock time of fn over SAMPLE_RUNS calls, in milliseconds: Qt may
+// spread a large drawing over threads of its own, which the processor time
+// of this thread does not see.
+template <typename Fn>
+double WallMsPerCall(Fn fn)
+{
+    const auto t0 = Clock::now();
+    for (int i = 0; i < SAMPLE_RUNS; ++i)
+        fn();
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / SAMPLE_RUNS;
+}
+
+struct RepaintFigures {
+    double dCpuMs = 0;
+    double dWallMs = 0;
+    double dShownWallMs = 0; // with the area shown on the window
+    long long nNew = 0;      // what one repaint allocates
+    long long nMallocBytes = 0;
+};
+
+RepaintFigures MeasureRepaint(CViewerDlg& page)
+{
+    RepaintFigures f;
+    f.dCpuMs = CpuMsPerCall([&] { page.PaintPicture(); });
+    f.dWallMs = WallMsPerCall([&] { page.PaintPicture(); });
+    f.dShownWallMs = WallMsPerCall([&] {
+        page.PaintPicture();
+        page.GetPictureArea()->repaint();
+    });
+    const CAllocCount count;
+    page.PaintPicture();
+    f.nNew = count.Count();
+    f.nMallocBytes = count.MallocBytes();
+    return f;
+}
+
+// A held picture of one camera zoomed to 8x, drawn again as a repaint does
+// (white, grid, the zoomed picture), against the same at 1x; and what one
+// repaint allocates.
+void PrintZoom(std::ostream& out, CVX2200Ctrl& ctrl, CViewerDlg& page)
+{
+    page.OnStop();
+    page.SetView(1, 1);
+    ctrl.PictureStep(CViewerDlg::CMD_PLAY_START);
+    for (int i = 0; i < CViewerDlg::CAMERA_COUNT && !page.HasPicture(0); ++i)
+        page.OnStep();
+    if (!page.CanZoom()) {
+        out << "viewer zoom: no held picture of camera 1 to zoom\n";
+        return;
+    }
+    const RepaintFigures plain = MeasureRepaint(page);
+    page.ZoomAt(CPictureZoom::MAX_LEVEL, page.GetPictureArea()->rect().center());
+    const RepaintFigures zoomed = MeasureRepaint(page);
+    char szLine[400];
+    std::snprintf(szLine, sizeof szLine,
+                  "viewer zoom: repaint of a held picture at %.0fx %.3f ms (%.3f ms CPU of this thread), with the "
+                  "area shown %.3f ms (goal at most 2 ms); at 1x %.3f ms (%.3f ms CPU), shown %.3f ms\n"
+                  "viewer zoom: one repaint at 8x allocates %lld small blocks with new and %lld bytes with malloc "
+                  "(at 1x %lld and %lld)\n",
+                  page.GetZoom().Factor(), zoomed.dWallMs, zoomed.dCpuMs, zoomed.dShownWallMs, plain.dWallMs,
+                  plain.dCpuMs, plain.dShownWallMs, zoomed.nNew, zoomed.nMallocBytes, plain.nNew, plain.nMallocBytes);
+    out << szLine;
+    page.ResetZoom();
+}
+
 int LongRunMinutes()
 {
     const char* psz = std::getenv("VX_BENCH_VIEWER_MINUTES");
@@ -180,7 +270,8 @@ void RunAll(std::ostream& out, CRecorderSim& sim, CVX2200NETApp& app)
     PrintPlay(out, "live 16-split, fastest interval (2 pictures a tick)", Play(page, PLAY_SECONDS));
     StartPlay(sim, ctrl, page, false, 7);
     PrintPlay(out, "time-lag 16-split", Play(page, PLAY_SECONDS));
-    int nSeconds = 3 * PLAY_SECONDS;
+    PrintStalePlay(out, sim, ctrl, page);
+    int nSeconds = 4 * PLAY_SECONDS + 3;
     if (const int nMinutes = LongRunMinutes(); nMinutes > 0) {
         StartPlay(sim, ctrl, page, true, 1);
         Play(page, nMinutes * 60);
@@ -195,7 +286,9 @@ void RunAll(std::ostream& out, CRecorderSim& sim, CVX2200NETApp& app)
     page.OnStop();
     sim.SetStatus({1, 0, 0, 0});
     PrintPerPicture(out, ctrl, *app.GetImage(), page);
-    out << "viewer goal: at least 29 ticks per second, at most 8 ms CPU per tick, no growth of the process\n";
+    PrintZoom(out, ctrl, page);
+    out << "viewer goal: at least 29 ticks per second, at most 8 ms CPU per tick, no growth of the process; "
+           "a zoomed repaint at 8x at most 2 ms\n";
 }
 
 } // namespace

@@ -22,8 +22,19 @@ struct FaultArg {
 void Usage()
 {
     std::cerr << "usage: vx2200sim [--port N] [--bind ADDR] [--cameras N] [--start \"YYYY-MM-DD hh:mm:ss\"]\n"
-                 "                 [--accept-menu-always] [--single-disk] [--clients N] [--fault CODE=KIND[:N]]... [--trace]\n"
+                 "                 [--accept-menu-always] [--single-disk] [--clients N] [--lose-camera N[:SECONDS]]\n"
+                 "                 [--fault CODE=KIND[:N]]... [--trace]\n"
                  "fault kinds: " << SimFaultNames() << "\n";
+}
+
+// N or N:SECONDS, camera N of the ones recorded.
+bool ParseLostCamera(const std::string& strText, int nCameras, CRecorderSim::Options& options)
+{
+    const std::size_t nColon = strText.find(':');
+    options.nLostAfterSeconds = 0;
+    if (nColon != std::string::npos && !ParseInt(strText.substr(nColon + 1), 0, 86400, options.nLostAfterSeconds))
+        return false;
+    return ParseInt(strText.substr(0, nColon), 1, nCameras, options.nLostCamera);
 }
 
 // CODE=KIND or CODE=KIND:N
@@ -45,6 +56,7 @@ bool ParseFault(const std::string& strText, FaultArg& arg)
 
 bool ParseArgs(int argc, char** argv, CRecorderSim::Options& options, std::vector<FaultArg>& faults)
 {
+    std::string strLost; // taken once the number of cameras is known
     for (int i = 1; i < argc; ++i) {
         const std::string strArg = argv[i];
         const bool bHasValue = i + 1 < argc;
@@ -68,6 +80,8 @@ bool ParseArgs(int argc, char** argv, CRecorderSim::Options& options, std::vecto
         } else if (strArg == "--clients" && bHasValue) {
             if (!ParseInt(argv[++i], 1, CRecorderSim::MAX_CLIENTS, options.nMaxClients))
                 return false;
+        } else if (strArg == "--lose-camera" && bHasValue) {
+            strLost = argv[++i];
         } else if (strArg == "--fault" && bHasValue) {
             FaultArg arg;
             if (!ParseFault(argv[++i], arg))
@@ -79,7 +93,7 @@ bool ParseArgs(int argc, char** argv, CRecorderSim::Options& options, std::vecto
             return false;
         }
     }
-    return true;
+    return strLost.empty() || ParseLostCamera(strLost, options.nCameras, options);
 }
 
 } // namespace

@@ -144,6 +144,19 @@ CRecorderModel::CRecorderModel(const Config& config)
 {
     InitialState(config.start);
     m_nSetting[static_cast<std::size_t>(SET_RI)] = RecInterval(config);
+    if (config.nLostCamera > 0)
+        m_pictures.Recording().LoseCamera(config.nLostCamera,
+                                          config.start.ToMs() + std::max(config.nLostAfterSeconds, 0) * 1000LL);
+}
+
+void CRecorderModel::SetCameraLost(int nCamera, bool bLost)
+{
+    SyncPictures();
+    const long long nNowMs = m_clock.NowMs();
+    if (bLost)
+        m_pictures.Recording().LoseCamera(nCamera, nNowMs);
+    else
+        m_pictures.Recording().RegainCamera(nCamera, nNowMs);
 }
 
 void CRecorderModel::InitialState(const SimDateTime& start)

@@ -45,6 +45,10 @@ public:
         int nRecordedMinutes = 60; // the recording before the clock's start
         // REC INTERVAL (0..14) of the recorded hour and after; -1 the factory value.
         int nRecInterval = -1;
+        // A camera (1..nCameras; 0 none) that stops sending nLostAfterSeconds
+        // after the clock's start, for good.
+        int nLostCamera = 0;
+        int nLostAfterSeconds = 0;
     };
 
     // What the recorder sends back: an acknowledge byte (or none) and an answer
@@ -75,6 +79,9 @@ public:
     void SetSingleDisk(bool bSingle) { m_config.bSingleDisk = bSingle; }
     // An alarm input: alarm recording starts.
     void TriggerAlarm();
+    // Camera nCamera stops sending now (bLost) or sends again now: while it is
+    // lost the recorder records the other cameras and no move lands on its places.
+    void SetCameraLost(int nCamera, bool bLost);
 
     // The recorded pictures (see CSimPictureServer), brought up to the clock
     // first: the picture position, the pictures recorded so far, and the JPEG

@@ -36,6 +36,8 @@ CRecorderModel::Config ModelConfig(const CRecorderSim::Options& options)
     config.nCameras = options.nCameras;
     config.nRecordedMinutes = options.nRecordedMinutes;
     config.nRecInterval = options.nRecInterval;
+    config.nLostCamera = options.nLostCamera;
+    config.nLostAfterSeconds = options.nLostAfterSeconds;
     return config;
 }
 
@@ -506,6 +508,12 @@ void CRecorderSim::TriggerAlarm()
 {
     std::lock_guard lock(m_mutex);
     m_model.TriggerAlarm();
+}
+
+void CRecorderSim::SetCameraLost(int nCamera, bool bLost)
+{
+    std::lock_guard lock(m_mutex);
+    m_model.SetCameraLost(nCamera, bLost);
 }
 
 long long CRecorderSim::PicturePosition()

@@ -37,6 +37,8 @@ public:
         std::ostream* pTraceStream = nullptr; // a hex line per block received or sent
         std::size_t nTraceKeep = 20000;     // entries Trace() keeps, the newest (0: no trace is kept)
         int nMaxClients = 1;                // clients served at once, 1..MAX_CLIENTS
+        int nLostCamera = 0;                // a camera that stops sending (0: none) ...
+        int nLostAfterSeconds = 0;          // ... this long after the clock's start, for good
     };
     static constexpr int MAX_CLIENTS = 8;
 
@@ -82,6 +84,8 @@ public:
     void SetAcceptMenuAlways(bool bAccept);
     void SetSingleDisk(bool bSingle);
     void TriggerAlarm();
+    // Camera nCamera (1..cameras) stops sending from now on, or sends again.
+    void SetCameraLost(int nCamera, bool bLost);
 
     // The recorded pictures, thread-safe: the picture position, how many have
     // been recorded, one by its index or by its second and frame number (the

@@ -106,12 +106,23 @@ SimAnswer CSimPictureServer::Handle(const SimRequest& request, SimFault fault, b
     return Nak();
 }
 
+// The picture taken nearest to nIndex in the direction nStep, else in the
+// other one, else nFallback: the places of a lost camera's pictures are
+// passed over.
+long long CSimPictureServer::Settle(long long nIndex, int nStep, long long nFallback) const
+{
+    long long n = m_recording.TakenFrom(nIndex, nStep);
+    if (n < 0)
+        n = m_recording.TakenFrom(nIndex, -nStep);
+    return n < 0 ? nFallback : n;
+}
+
 // J0 the first picture at or after a time; J1, J2 the next and the previous
 // picture (staying at the newest and the oldest); J3, J4 the first picture of
 // the next and the previous block (J3 stays in the newest block, J4 goes round
 // from the oldest block to the newest); J5 where playback begins: the start of
 // the newest recording, or the newest picture while recording goes on; J6 the
-// newest picture.
+// newest picture. A lost camera's empty places are passed over.
 SimAnswer CSimPictureServer::Move(int j, const std::string& strFrame, bool bOn)
 {
     const long long nCount = m_recording.Count();
@@ -130,8 +141,16 @@ SimAnswer CSimPictureServer::Move(int j, const std::string& strFrame, bool bOn)
             return Nak();
         break;
     }
-    case 1: nNew = std::min(nPos + 1, nNewest); break;
-    case 2: nNew = std::max(nPos - 1, 0LL); break;
+    case 1: {
+        const long long nNext = m_recording.TakenFrom(nPos + 1, 1);
+        nNew = nNext >= 0 ? nNext : nPos;
+        break;
+    }
+    case 2: {
+        const long long nPrevious = m_recording.TakenFrom(nPos - 1, -1);
+        nNew = nPrevious >= 0 ? nPrevious : nPos;
+        break;
+    }
     case 3: {
         const long long nNext = m_recording.NextBlock(nPos);
         nNew = nNext >= 0 ? nNext : nPos;
@@ -145,7 +164,9 @@ SimAnswer CSimPictureServer::Move(int j, const std::string& strFrame, bool bOn)
     case 5: nNew = m_recording.IsRecording() ? nNewest : m_recording.NewestRecordingStart(); break;
     default: nNew = nNewest; break;
     }
-    m_nPosition = nNew;
+    // Moves that land on a place stand on the picture taken there or next to it.
+    const bool bBackwards = j == 6 || (j == 5 && m_recording.IsRecording());
+    m_nPosition = j == 1 || j == 2 ? nNew : Settle(nNew, bBackwards ? -1 : 1, nPos);
     return Ack();
 }
 

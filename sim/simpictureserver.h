@@ -59,6 +59,7 @@ public:
 
     long long Position() const;
     const CSimRecording& Recording() const { return m_recording; }
+    CSimRecording& Recording() { return m_recording; }
     // The JPEG bytes of picture nIndex; empty when there is no such picture.
     std::string Jpeg(long long nIndex);
 
@@ -72,6 +73,7 @@ private:
     };
 
     SimAnswer Move(int j, const std::string& strFrame, bool bOn);
+    long long Settle(long long nIndex, int nStep, long long nFallback) const;
     SimAnswer Info(SimFault fault);
     SimAnswer StartUpload(SimFault fault);
     SimAnswer Chunk();

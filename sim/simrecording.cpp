@@ -164,3 +164,44 @@ long long CSimRecording::NewestRecordingStart() const
     }
     return -1;
 }
+
+void CSimRecording::LoseCamera(int nCamera, long long nFromMs, long long nToMs)
+{
+    if (nCamera < 1 || nCamera > m_nCameras || (nToMs != LOST_FOR_GOOD && nToMs <= nFromMs))
+        return;
+    m_losses.push_back({nCamera, nFromMs, nToMs});
+}
+
+void CSimRecording::RegainCamera(int nCamera, long long nAtMs)
+{
+    for (Loss& loss : m_losses) {
+        if (loss.nCamera == nCamera && loss.nToMs == LOST_FOR_GOOD)
+            loss.nToMs = std::max(nAtMs, loss.nFromMs);
+    }
+}
+
+bool CSimRecording::IsTaken(long long nIndex) const
+{
+    const Picture picture = At(nIndex);
+    if (picture.nIndex < 0)
+        return false;
+    for (const Loss& loss : m_losses) {
+        const bool bBefore = picture.nTimeMs < loss.nFromMs;
+        const bool bAfter = loss.nToMs != LOST_FOR_GOOD && picture.nTimeMs >= loss.nToMs;
+        if (loss.nCamera == picture.nCamera && !bBefore && !bAfter)
+            return false;
+    }
+    return true;
+}
+
+long long CSimRecording::TakenFrom(long long nIndex, int nStep) const
+{
+    if (m_losses.empty())
+        return nIndex >= 0 && nIndex < Count() ? nIndex : -1;
+    const long long nCount = Count();
+    for (long long n = 0; n < MAX_WALK && nIndex >= 0 && nIndex < nCount; ++n, nIndex += nStep) {
+        if (IsTaken(nIndex))
+            return nIndex;
+    }
+    return -1;
+}

@@ -49,6 +49,21 @@ public:
     // The first picture of the newest recording that holds one; -1 if none.
     long long NewestRecordingStart() const;
 
+    // A camera that stops sending (its video is lost) from nFromMs on, and
+    // sends again from nToMs (LOST_FOR_GOOD: never). The recorder goes on
+    // recording the others in turn; the places of the lost camera's pictures
+    // in the sequence stay empty: no move lands on them.
+    static constexpr long long LOST_FOR_GOOD = -1;
+    void LoseCamera(int nCamera, long long nFromMs, long long nToMs = LOST_FOR_GOOD);
+    // Camera nCamera sends again from nAtMs on (ends a loss that lasts).
+    void RegainCamera(int nCamera, long long nAtMs);
+    // Whether picture nIndex was taken (it exists and its camera was not lost then).
+    bool IsTaken(long long nIndex) const;
+    // The first picture taken from nIndex on, stepping by nStep (+1 or -1);
+    // -1 when there is none within MAX_WALK pictures.
+    long long TakenFrom(long long nIndex, int nStep) const;
+    static constexpr long long MAX_WALK = 200'000;
+
 private:
     struct Segment {
         long long nBeginMs = 0;
@@ -65,7 +80,14 @@ private:
     const Segment* SegmentOf(long long nIndex) const;
     void Open(long long nBeginMs, int nIntervalMs);
 
+    struct Loss {
+        int nCamera = 0;
+        long long nFromMs = 0;
+        long long nToMs = LOST_FOR_GOOD; // exclusive
+    };
+
     int m_nCameras;
     long long m_nNowMs;
     std::vector<Segment> m_segments;
+    std::vector<Loss> m_losses;
 };

@@ -169,12 +169,15 @@ void CVX2200NETApp::LoadSettings()
     QString strProgDir;
     bool bOk = false;
     int nUpdateTime = 0;
+    bool bStaleOk = false;
+    int nStaleSeconds = 0;
     struct stat st {};
     if (::stat(m_paths.strSettingsFile.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
         QSettings settings(QString::fromStdString(m_paths.strSettingsFile), QSettings::IniFormat);
         settings.beginGroup("Setting");
         strProgDir = settings.value("ProgDir").toString();
         nUpdateTime = settings.value("UpdateTime").toInt(&bOk);
+        nStaleSeconds = settings.value("StaleSeconds").toInt(&bStaleOk);
         settings.endGroup();
     }
 
@@ -189,6 +192,8 @@ void CVX2200NETApp::LoadSettings()
     // A period that is not a positive number would stall or spin the file
     // viewer's timer; the default applies then, as for a missing value.
     m_nUpdateTime = (bOk && nUpdateTime > 0) ? nUpdateTime : DEFAULT_UPDATE_TIME;
+    m_nStaleSeconds = (bStaleOk && nStaleSeconds >= 0 && nStaleSeconds <= MAX_STALE_SECONDS) ? nStaleSeconds
+                                                                                          : DEFAULT_STALE_SECONDS;
 
     m_windowsPlaces.maps = CWindowsPath::ParseMaps(
         ReadRawSetting(m_paths.strSettingsFile, "Setting", "WindowsPathMap").value_or(std::string()));

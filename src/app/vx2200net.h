@@ -23,6 +23,10 @@ class CVX2200NETApp {
 public:
     static constexpr int MAX_ENTRY = CEntryFile::MAX_ENTRY;
     static constexpr int DEFAULT_UPDATE_TIME = 300;
+    // The viewer marks a live picture that has not been renewed for longer
+    // than StaleSeconds (0: never); a value outside 0..3600 counts as missing.
+    static constexpr int DEFAULT_STALE_SECONDS = 10;
+    static constexpr int MAX_STALE_SECONDS = 3600;
 
     // Where the program looks for its surroundings; tests point them at
     // temporary folders.
@@ -94,6 +98,7 @@ public:
     // Values shared with the pages.
     int GetLanguage() const { return m_nLanguage; }
     int GetUpdateTime() const { return m_nUpdateTime; }
+    int GetStaleSeconds() const { return m_nStaleSeconds; }
     const std::string& GetProgDir() const { return m_strProgDir; }
     const std::string& GetDataDir() const { return m_strDataDir; }
     // Where events the Windows program recorded are looked for: the settings
@@ -146,6 +151,7 @@ private:
     int m_bSearchPlayback = 0;
     int m_nPlaybackCamera = 17;
     int m_nUpdateTime = DEFAULT_UPDATE_TIME;
+    int m_nStaleSeconds = DEFAULT_STALE_SECONDS;
     int m_nEditEntry = 0;
     int m_nListTop = 0;
     CPageHost* m_pMainWnd = nullptr;

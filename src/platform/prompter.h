@@ -62,11 +62,22 @@ public:
     };
     // The print dialog: false when cancelled.
     virtual bool ChoosePrinter(PrintRequest&) { return false; }
+
+    // Which screen a window opens on: screens describes each screen in turn
+    // (its name and size), nDefault is the one that holds the main window.
+    // The index chosen, or nothing when cancelled. A prompter without an
+    // operator takes the main window's screen: the question has no answer
+    // that could do harm, and a cancel would leave the key doing nothing.
+    virtual std::optional<int> ChooseScreen(const std::vector<std::string>& /*screens*/, int nDefault)
+    {
+        return nDefault;
+    }
 };
 
 // The prompter in use. Until one is installed, a silent one answers no (0,
 // IDCANCEL or IDNO, no file, folder or printer) to everything, which is what a program without an operator
-// wants: a lost link is not reconnected, nothing is overwritten.
+// wants: a lost link is not reconnected, nothing is overwritten. Asked for a
+// screen, it takes the main window's.
 CPrompter& GetPrompter();
 
 // Installs pPrompter (not owned; nullptr restores the silent one) and returns

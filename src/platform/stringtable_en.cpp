@@ -134,6 +134,17 @@ const StringEntry kStringsEnglish[] = {
     {2003, "Pictures cannot be saved: %1 is not a folder of the event."},
     {2004, "Saved on Windows. Import it with: vx2200store import %1"},
     {2005, "This event was saved on Windows. It can be deleted once it is imported:\nvx2200store import %1"},
+    // The viewer page's picture ages, zoom, full screen and Image run (%1, %2: what the text names)
+    {2100, "Saving %1 / %2"},
+    {2101, "No new pictures: %1"},
+    {2102, "%1 s"},
+    {2103, "%1 min"},
+    {2104, "%1 h"},
+    {2105, "Full Screen"},
+    {2106, "Show the full-screen view on:"},
+    {2107, "%1  %2 x %3"},
+    {2108, "%1  (this window)"},
+    {2109, "Digital zoom x%1"},
     // Integer field validation (%1, %2: the bounds)
     {61712, "Please enter an integer."},
     {61714, "Please enter an integer between %1 and %2."},

@@ -134,6 +134,17 @@ const StringEntry kStringsJapanese[] = {
     {2003, "画像を保存できません。%1 はイベントのフォルダではありません。"},
     {2004, "Windows で保存されたイベントです。取り込むには: vx2200store import %1"},
     {2005, "このイベントは Windows で保存されました。取り込んだ後に削除できます:\nvx2200store import %1"},
+    // The viewer page's picture ages, zoom, full screen and Image run (%1, %2: what the text names)
+    {2100, "保存中 %1 / %2"},
+    {2101, "更新なし: %1"},
+    {2102, "%1 秒"},
+    {2103, "%1 分"},
+    {2104, "%1 時間"},
+    {2105, "全画面"},
+    {2106, "全画面表示に使う画面:"},
+    {2107, "%1  %2 x %3"},
+    {2108, "%1  (このウィンドウ)"},
+    {2109, "デジタルズーム x%1"},
     // Integer field validation (%1, %2: the bounds)
     {61712, "整数を入力してください。"},
     {61714, "%1 から %2 までの整数を入力してください。"},

@@ -111,6 +111,9 @@ CViewerDlg::CViewerDlg(QWidget* pParent) : QWidget(pParent)
     if (!m_bInitialised)
         return;
     CreateDrawing();
+    const CVX2200NETApp* pApp = GetApp();
+    SetStaleSeconds(pApp ? pApp->GetStaleSeconds() : CVX2200NETApp::DEFAULT_STALE_SECONDS);
+    m_pPicture->installEventFilter(this);
     SetView(1, 1);
     SetDisplayMode(DISP_REAL_TIME);
     UpdateKeyImages(KEY_STOP);
@@ -120,6 +123,8 @@ CViewerDlg::CViewerDlg(QWidget* pParent) : QWidget(pParent)
 CViewerDlg::~CViewerDlg()
 {
     m_pTimer->stop();
+    m_bmp.RemoveBrush(m_nRedBrush);
+    m_bmp.RemovePen(m_nRedPen);
     m_bmp.RemoveBrush(m_nWhiteBrush);
     m_bmp.RemovePen(m_nBlackPen);
     m_bmp.RemovePen(m_nGreyPen);
@@ -158,10 +163,13 @@ void CViewerDlg::BuildControls()
     m_pTime->setReadOnly(true);
     m_pTime->setFocusPolicy(Qt::NoFocus);
     m_pTime->setMaxLength(MAX_TIME_TEXT);
-    m_pTime->setGeometry(10, 18, 300, 24);
+    m_pTime->setGeometry(10, 18, 250, 24);
     m_pSpeed = new QLabel(pImageData);
     m_pSpeed->setObjectName(Id(IDC_SPEED));
-    m_pSpeed->setGeometry(330, 18, 260, 24);
+    m_pSpeed->setGeometry(272, 18, 170, 24);
+    m_pStatus = new QLabel(pImageData);
+    m_pStatus->setObjectName(Id(IDC_STATUS));
+    m_pStatus->setGeometry(450, 18, AREA_WIDTH - 456, 24);
 
     BuildSelection();
     BuildKeys();
@@ -283,6 +291,8 @@ void CViewerDlg::CreateDrawing()
     m_nGreyPen = m_bmp.AddPen(CBmpUty::PS_SOLID, 3, 180, 180, 180);
     m_nBlackPen = m_bmp.AddPen(CBmpUty::PS_SOLID, 1, 0, 0, 0);
     m_nWhiteBrush = m_bmp.AddBrush(CBmpUty::HS_SOLID, 255, 255, 255);
+    m_nRedPen = AddMarkPen(m_bmp);
+    m_nRedBrush = AddMarkBrush(m_bmp);
 }
 
 int CViewerDlg::UiLanguage() const
@@ -313,6 +323,12 @@ void CViewerDlg::SetView(int nCamera, int nSplit)
     m_bAllCamera = 0;
     ColourSelection();
     ClearPictureFlags();
+    if (m_zoom.IsZoomed()) {
+        m_zoom.Reset();
+        m_pPicture->unsetCursor();
+        RefreshStatusLine();
+    }
+    m_dragFrom.reset();
     PaintPicture();
 }
 
@@ -411,12 +427,25 @@ void CViewerDlg::PaintPicture()
         return;
     m_bmp.Clear(m_nWhiteBrush);
     DrawGrid(m_nSplit);
-    if (m_nPlayState == PLAY_STOP)
+    if (m_nPlayState == PLAY_STOP) {
+        m_strMarksShown.clear();
         return;
+    }
+    DrawShown();
+}
+
+void CViewerDlg::DrawShown()
+{
+    if (m_zoom.IsZoomed() && ShownPicture()) {
+        DrawZoomed();
+        m_strMarksShown.clear();
+        return;
+    }
     if (!m_bAllCamera)
         DrawCells();
     else if (m_bAnyPicture)
         DrawSingle(m_slots[static_cast<std::size_t>(m_nLastPictureCamera)].pPicture.get());
+    DrawAgeMarks();
 }
 
 void CViewerDlg::SetDisplayMode(int nMode)
@@ -434,18 +463,24 @@ void CViewerDlg::EnablePlaybackModes(bool bEnable)
 
 void CViewerDlg::UpdateKeyImages(int nMode)
 {
-    if (nMode == m_nKeyImageMode)
-        return;
+    // An Image run keeps REC lit beside the key that plays.
+    const int bRecLamp = m_nPlayState == PLAY_SAVING ? 1 : 0;
+    const bool bApply = nMode != m_nKeyImageMode && (nMode < KEY_BLOCK || nMode > KEY_RSTEP);
     m_nKeyImageMode = nMode;
-    if (nMode >= KEY_BLOCK && nMode <= KEY_RSTEP)
+    if (bApply)
+        m_bRecModeLit = nMode == KEY_SAVING ? 1 : 0;
+    if (!bApply && bRecLamp == m_bRecLampLit)
         return;
+    m_bRecLampLit = bRecLamp;
     const int nLanguage = UiLanguage();
     std::size_t i = 0;
     for (const CKeyArtwork::Key& key : CKeyArtwork::Keys()) {
         CBitmapButton* pKey = m_pKey[i++];
-        if (key.nLit == 0 || (nMode == KEY_SAVING && key.nId != IDC_REC))
+        const bool bRec = key.nId == IDC_REC;
+        // Mode 8 changes REC only, and so does the run's lamp alone.
+        if (key.nLit == 0 || (!bRec && (!bApply || nMode == KEY_SAVING)))
             continue;
-        const bool bLit = LitModeOf(key.nId) == nMode;
+        const bool bLit = bRec ? (m_bRecModeLit || bRecLamp) : LitModeOf(key.nId) == nMode;
         pKey->LoadBitmaps(bLit ? key.nLit : key.nNormal, key.nPressed, key.nDisabled, nLanguage);
     }
 }
@@ -487,7 +522,10 @@ void CViewerDlg::OnAll()
 
 void CViewerDlg::OnFullScreen()
 {
-    CAllViewerDlg dlg(this);
+    QScreen* pScreen = ChooseFullScreen();
+    if (!pScreen)
+        return;
+    CAllViewerDlg dlg(this, pScreen);
     dlg.exec();
 }
 

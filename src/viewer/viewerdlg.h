@@ -12,19 +12,31 @@
 // 9 entered from the search page, 10 backup dialog open. Key modes (the key
 // shown lit): 0 stopped, 1 play, 2 reverse play, 3 block, 4 reverse block,
 // 5 step, 6 reverse step, 7 still, 8 saving.
+//
+// Beyond showing, the page helps watching: while it plays in Real Time a cell
+// whose camera has sent no new picture for longer than StaleSeconds carries a
+// red frame and the picture's age (viewerwatch.cpp); a held picture in the
+// one-camera view zooms with the wheel and pans by dragging (viewerzoom.cpp);
+// an Image run lights REC beside the playing key and counts its pictures on
+// the status line.
 #pragma once
 
 #include "store/civiltime.h"
 #include "store/picturestore.h"
+#include "viewer/pictureage.h"
+#include "viewer/picturezoom.h"
 #include "widgets/bmputy.h"
 
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 class CBitmapButton;
 class CColorButton;
@@ -36,6 +48,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QScreen;
 class QTimer;
 
 class CViewerDlg : public QWidget {
@@ -112,6 +125,7 @@ public:
         IDC_FULL_SCREEN = 1204,
         IDC_SEARCH = 1662,
         IDC_PRINT = 1139,
+        IDC_STATUS = 1671, // the status line: an Image run's count, the cameras that send no new pictures
     };
     static constexpr std::array<int, 4> DIVISION_IDS = {1141, 1143, 1145, 1147};
     static constexpr std::array<int, CAMERA_COUNT> CAMERA_IDS = {1151, 1153, 1156, 1162, 1165, 1168, 1171, 1174,
@@ -159,6 +173,8 @@ public:
     void EnablePlaybackModes(bool bEnable);
     // Lights exactly the key of key mode nMode (8 changes only REC, 3 to 6
     // change nothing); nothing happens when nMode is the mode applied last.
+    // While an Image run saves (play state 8) REC is lit as well, beside the
+    // key of the mode.
     void UpdateKeyImages(int nMode);
     // Shows the speed text: string nStringId (257 "Playback", 281 "Rev Play").
     void ShowSpeed(int nStringId);
@@ -204,6 +220,50 @@ public:
     // no picture the picture object has read carries, counts as camera 1.
     static int CameraCode(const std::uint8_t* pInfo);
 
+    // Picture ages (viewerwatch.cpp). The threshold comes from the settings
+    // file (StaleSeconds); 0 marks nothing.
+    void SetStaleSeconds(int nSeconds);
+    int GetStaleSeconds() const { return m_age.GetThreshold(); }
+    // Whether the page plays in Real Time: the time for age marks.
+    bool IsLive() const;
+    // The age in seconds of slot k's picture when its cell carries the mark
+    // now (the page plays in Real Time and the picture is older than the
+    // threshold), else -1.
+    long long GetStaleAge(int k) const;
+    // The cameras (1..16) whose shown pictures are stale now.
+    std::vector<int> StaleCameras() const;
+    // The mark of a stale picture in the destination rectangle dest of its
+    // cell: a red frame inside the cell and the age in its top right corner.
+    static void DrawAgeMark(CBmpUty& bmp, const PicRect& dest, long long nAge, int nRedPen, int nRedBrush);
+    // The cell camera m takes in a split of nSplit around nCamera, in picture
+    // coordinates by fnRect; empty when it is not in view.
+    static PicRect CameraCell(int m, int nCamera, int nSplit, CellRectFn fnRect);
+    // Red pen and brush for the marks, added to a drawing's tables.
+    static int AddMarkPen(CBmpUty& bmp);
+    static int AddMarkBrush(CBmpUty& bmp);
+    QString GetStatusText() const;
+
+    // Digital zoom of a held picture (viewerzoom.cpp): in the still state, in
+    // the one-camera view (one camera, or All), the wheel zooms around the
+    // pointer, dragging pans, a double-click and every play key return to 1x.
+    bool CanZoom() const;
+    const CPictureZoom& GetZoom() const { return m_zoom; }
+    // Zooms nSteps levels in (out when negative) around place in the picture
+    // area; false when nothing changed.
+    bool ZoomAt(int nSteps, QPoint place);
+    bool PanBy(QPoint by);
+    void ResetZoom();
+    // The picture of the one-camera view: the selected camera's, or in All
+    // mode the last one shown; nullptr when there is none.
+    const std::uint8_t* ShownPicture() const;
+    // The zoomed view as shown, for printing.
+    QImage ZoomedImage() const;
+
+    // The screen the full-screen view opens on: the main window's; with more
+    // than one screen the operator's choice (asked once and kept for the run).
+    // nullptr when the question was cancelled.
+    QScreen* ChooseFullScreen();
+
     // What the full-screen view, printing and saving read.
     int GetCamera() const { return m_nCamera; }
     int GetSplit() const { return m_nSplit; }
@@ -240,6 +300,8 @@ public:
 protected:
     void showEvent(QShowEvent* pEvent) override;
     void hideEvent(QHideEvent* pEvent) override;
+    // The picture area's wheel, drags and double-clicks (zoom).
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
     struct Slot {
@@ -247,6 +309,7 @@ private:
         int bHasPicture = 0;
         QString strTime;
         int nFileSize = 0;
+        std::optional<long long> taken; // the recorder's time of the picture
     };
     using Info = std::array<std::uint8_t, INFO_SIZE>;
 
@@ -289,6 +352,21 @@ private:
     CVX2200Ctrl* Ctrl() const;
     CVXImage* Image() const;
 
+    // What the area shows, drawn again: the cells or the single picture (zoomed
+    // when it is), then the age marks.
+    void DrawShown();
+    // Watching (viewerwatch.cpp): the marks over the cells drawn, the clock
+    // read at a status poll, the marks and status line kept up to date.
+    void DrawAgeMarks();
+    void ReadRecorderClock();
+    void RefreshWatch();
+    QString MarksShown() const;
+    void RefreshStatusLine();
+    // Zoom (viewerzoom.cpp).
+    void DrawZoomed();
+    QRect SingleCellRect() const;
+    bool OnPictureMouse(QEvent* pEvent);
+
     // Printing: the frame and grid of the split, and the cell of one camera.
     static void PrintFrame(CPrintSurface& surface, int nSplit);
     void PrintCell(CPrintSurface& surface, int nRow, int nColumn, int k) const;
@@ -317,6 +395,7 @@ private:
     QPushButton* m_pFullScreen = nullptr;
     QPushButton* m_pSearch = nullptr;
     QPushButton* m_pPrint = nullptr;
+    QLabel* m_pStatus = nullptr;
     QTimer* m_pTimer = nullptr;
 
     // Selection.
@@ -368,4 +447,17 @@ private:
     int m_nGreyPen = -1;
     int m_nBlackPen = -1;
     int m_nWhiteBrush = -1;
+    int m_nRedPen = -1;
+    int m_nRedBrush = -1;
+
+    // Watching: the ages of the pictures, what the marks last showed, the
+    // key-image state of REC, the zoom and its drag, the full-screen screen.
+    CPictureAge m_age;
+    QString m_strMarksShown;
+    int m_bRecLampLit = 0;  // REC lit for an Image run
+    int m_bRecModeLit = 0;  // REC lit by key mode 8
+    CPictureZoom m_zoom {QSizeF(PICTURE_WIDTH, PICTURE_HEIGHT)};
+    std::optional<QPoint> m_dragFrom;
+    int m_nWheelRest = 0; // wheel movement short of a whole step
+    QString m_strFullScreen;
 };

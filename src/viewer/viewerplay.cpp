@@ -36,6 +36,10 @@ void CViewerDlg::OnTimer()
     else
         m_nStatusTick = std::min(m_nStatusTick + 1, STATUS_TICK_NOW);
     StepPlayState();
+    // A zoom lasts while the picture is held.
+    if (m_zoom.IsZoomed() && !CanZoom())
+        ResetZoom();
+    RefreshWatch();
 }
 
 void CViewerDlg::PollStatus()
@@ -53,11 +57,12 @@ void CViewerDlg::PollStatus()
         m_bFirstPlay = 0;
         EnablePlaybackModes(true);
     }
-    m_bPolling = 0;
     if (!m_bRecording)
         m_nDispMode = DISP_TIME_LAG;
     else
         m_nDispMode = m_pRealTime->isChecked() ? DISP_REAL_TIME : DISP_TIME_LAG;
+    ReadRecorderClock();
+    m_bPolling = 0;
     m_nStatusTick = 0;
     // Without an answer the keys keep the state the last answer gave them.
     if (bOk) {
@@ -331,15 +336,15 @@ void CViewerDlg::TakePicture(const Info& info, int nKind)
     slot.nFileSize = pImage ? pImage->GetLastFileSize() : 0;
     m_nLastPictureCamera = k;
     m_bAnyPicture = 1;
+    slot.taken = CPictureAge::PictureTime(info.data(), info.size());
+    if (slot.taken)
+        m_age.NotePicture(*slot.taken);
     const QString strLine = FormatTimeLine(info.data(), UiLanguage());
     m_pTime->setText(strLine);
     slot.strTime = strLine.right(SLOT_TIME_CHARS);
     if (m_bSaving)
         TakeSavedPicture();
-    if (m_bAllCamera)
-        DrawSingle(slot.pPicture.get());
-    else
-        DrawCells();
+    DrawShown();
     m_nKeyMode = nKind;
     UpdateKeyImages(nKind);
 }
@@ -383,6 +388,7 @@ void CViewerDlg::UpdateSpeed(int nState)
 
 void CViewerDlg::OnStop()
 {
+    ResetZoom();
     HideSpeed();
     ResetCycle();
     m_bCycleKnown = 0;
@@ -396,6 +402,9 @@ void CViewerDlg::OnStop()
 
 void CViewerDlg::OnPlay()
 {
+    ResetZoom();
+    // Ages count afresh from the pictures and the clock this play meets.
+    m_age.Reset();
     if (m_nDispMode == DISP_TIME_LAG && !m_bRecording) {
         if (m_nPlayState != PLAY_FORWARD)
             FetchCurrent(CMD_FORWARD);
@@ -415,6 +424,7 @@ void CViewerDlg::OnPlay()
 
 void CViewerDlg::OnRPlay()
 {
+    ResetZoom();
     if (m_nDispMode == DISP_TIME_LAG && !m_bRecording) {
         if (m_nPlayState != PLAY_FORWARD)
             FetchCurrent(CMD_BACKWARD);
@@ -427,6 +437,7 @@ void CViewerDlg::OnRPlay()
 
 void CViewerDlg::OnPause()
 {
+    ResetZoom();
     HideSpeed();
     m_nSpeed = 0;
     m_nPlayState = PLAY_STILL;
@@ -436,6 +447,7 @@ void CViewerDlg::OnPause()
 
 void CViewerDlg::OnStep()
 {
+    ResetZoom();
     HideSpeed();
     ResetCycle();
     ShowPicture(CMD_FORWARD, KEY_STEP);
@@ -445,6 +457,7 @@ void CViewerDlg::OnStep()
 
 void CViewerDlg::OnRStep()
 {
+    ResetZoom();
     HideSpeed();
     ResetCycle();
     ShowPicture(CMD_BACKWARD, KEY_RSTEP);
@@ -454,6 +467,7 @@ void CViewerDlg::OnRStep()
 
 void CViewerDlg::OnBlock()
 {
+    ResetZoom();
     HideSpeed();
     if (m_bAllCamera)
         ClearPictureFlags();
@@ -466,6 +480,7 @@ void CViewerDlg::OnBlock()
 
 void CViewerDlg::OnRev()
 {
+    ResetZoom();
     HideSpeed();
     if (m_bAllCamera)
         ClearPictureFlags();
@@ -478,6 +493,7 @@ void CViewerDlg::OnRev()
 
 void CViewerDlg::OnLastImage()
 {
+    ResetZoom();
     m_nPlayState = PLAY_STILL;
     ShowPicture(CMD_LATEST, KEY_STILL);
     m_nStatusTick = STATUS_TICK_NOW;
@@ -499,6 +515,7 @@ void CViewerDlg::OnTimeLag()
 
 void CViewerDlg::OnRec()
 {
+    ResetZoom();
     m_nPlayState = PLAY_STOP;
     // During a saving run the stop is all: the next tick's stopped step ends the run.
     if (!m_bSaving)

@@ -102,14 +102,18 @@ void CViewerDlg::PrintFrame(CPrintSurface& surface, int nSplit)
 }
 
 // Slot k's picture in cell (row, column) with its two caption lines: the
-// camera and time, and the file size.
+// camera and time, and the file size. A zoomed view prints as it is shown,
+// and its second line says the zoom.
 void CViewerDlg::PrintCell(CPrintSurface& surface, int nRow, int nColumn, int k) const
 {
     const Slot& slot = m_slots[static_cast<std::size_t>(k)];
     const PicRect cell = PrintCellRect(nRow, nColumn, m_nSplit);
-    surface.Picture(cell, CPrintPage::DisplayImage(slot.pPicture.get()));
+    const bool bZoomed = m_zoom.IsZoomed() && ShownPicture() == slot.pPicture.get();
+    surface.Picture(cell, bZoomed ? ZoomedImage() : CPrintPage::DisplayImage(slot.pPicture.get()));
     const QString strLine1 = QString::asprintf("Camera No. %02d  :  ", k + 1) + slot.strTime;
-    const QString strLine2 = QString::asprintf("FileSize : %d bytes", slot.nFileSize);
+    QString strLine2 = QString::asprintf("FileSize : %d bytes", slot.nFileSize);
+    if (bZoomed)
+        strLine2 += QStringLiteral("   ") + m_zoom.Caption();
     const Caption& caption = kCaptions[m_nSplit - 1];
     if (m_nSplit == 1) {
         surface.Text(FRAME_LEFT, SINGLE_LINE1_Y, strLine1);

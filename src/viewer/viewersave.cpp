@@ -101,6 +101,7 @@ void CViewerDlg::StartImageRun(const CVwRecSetDlg& dlg)
     RegisterEvent(dlg.GetEventName());
     WriteProvenance(dlg.GetImageCount());
     m_nStatusTick = STATUS_TICK_NOW;
+    RefreshStatusLine();
 }
 
 // Beside the pictures: the recorder, both clocks, the count asked for.

@@ -3,6 +3,8 @@
 #include "platform/prompter.h"
 
 #include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
 #include <QObject>
 #include <QPaintEvent>
 #include <QPainter>
@@ -188,6 +190,25 @@ void CBmpUty::DrawStretched(const unsigned char* pBits, int nSourceWidth, int nS
     Paint(BK_TRANSPARENT, [&](QPainter& painter) { painter.drawImage(target, view, source); });
 }
 
+void CBmpUty::DrawPictureZoomed(const unsigned char* pBits, int nSourceWidth, int nSourceHeight, const PicRect& rect,
+                                const QRectF& visible)
+{
+    const PicRect dest = DestRect(nSourceWidth, nSourceHeight, rect);
+    const QRect target(dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top);
+    if (!pBits || nSourceWidth <= 0 || nSourceHeight <= 0 || target.isEmpty() || !visible.isValid()
+        || m_nSourceWidth <= 0 || m_nSourceHeight <= 0)
+        return;
+    const QImage view = PictureView(pBits, m_nSourceWidth, m_nSourceHeight, m_nMode);
+    const QRectF source = visible.intersected(QRectF(0, 0, std::min(nSourceWidth, m_nSourceWidth),
+                                                     std::min(nSourceHeight, m_nSourceHeight)));
+    if (source.isEmpty())
+        return;
+    Paint(BK_TRANSPARENT, [&](QPainter& painter) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter.drawImage(QRectF(target), view, source);
+    });
+}
+
 void CBmpUty::StretchPicture(QPainter& painter, const QRect& target, const unsigned char* pBits, int nWidth,
                              int nHeight, int nMode)
 {
@@ -236,6 +257,28 @@ void CBmpUty::FrameBox(int nPen, int x, int y, int nWidth, int nHeight)
         painter.setPen(*pEntry->pen);
         painter.drawPolyline(corners, 5);
     });
+}
+
+QRect CBmpUty::Label(int nBrush, int nRight, int nTop, int nPixelSize, const QString& strText,
+                     const QColor& textColour)
+{
+    const CBrushEntry* pEntry = BrushAt(nBrush);
+    if (!pEntry || !m_pWindow || strText.isEmpty() || nPixelSize <= 0)
+        return {};
+    QFont font = m_pWindow->font();
+    font.setPixelSize(nPixelSize);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int nPad = std::max(2, nPixelSize / 4);
+    const QSize size(metrics.horizontalAdvance(strText) + 2 * nPad, metrics.height() + nPad / 2);
+    const QRect box(QPoint(nRight - size.width(), nTop), size);
+    Paint(pEntry->mode, [&](QPainter& painter) {
+        painter.fillRect(box, *pEntry->brush);
+        painter.setFont(font);
+        painter.setPen(textColour);
+        painter.drawText(box, Qt::AlignCenter, strText);
+    });
+    return box;
 }
 
 int CBmpUty::AddPen(int nStyle, int nWidth, int nRed, int nGreen, int nBlue)

@@ -16,6 +16,7 @@
 #include <QPen>
 #include <QPointer>
 #include <QRect>
+#include <QRectF>
 
 #include <array>
 #include <memory>
@@ -89,12 +90,24 @@ public:
     void DrawPictureInRect(const unsigned char* pBits, int nSourceWidth, int nSourceHeight, const PicRect& rect);
     // The destination rectangle DrawPictureInRect uses for rect.
     PicRect DestRect(int nSourceWidth, int nSourceHeight, const PicRect& rect) const;
+    // Stretches the part visible of the picture (in picture coordinates,
+    // fractions allowed) into rect (picture coordinates scaled to the
+    // destination size, as DrawPictureInRect) with smooth scaling: a closer
+    // look at a part of the picture. Nothing is allocated; the picture is only
+    // read.
+    void DrawPictureZoomed(const unsigned char* pBits, int nSourceWidth, int nSourceHeight, const PicRect& rect,
+                           const QRectF& visible);
 
     // Fills the window's whole area with brush nBrush.
     void Clear(int nBrush);
     void Line(int nPen, int x1, int y1, int x2, int y2);
     // The outline through (x, y), (x + w + 1, y), (x + w + 1, y + h + 1), (x, y + h + 1).
     void FrameBox(int nPen, int x, int y, int nWidth, int nHeight);
+    // A line of text on a box of brush nBrush: the box's top right corner at
+    // (nRight, nTop), the text nPixelSize pixels high in textColour, in the
+    // window's font made bold. Returns the box (window coordinates); empty
+    // when nothing was drawn.
+    QRect Label(int nBrush, int nRight, int nTop, int nPixelSize, const QString& strText, const QColor& textColour);
 
     // First free table entry, or -1 with a message when the table is full. A
     // patterned pen wider than 1 or an unknown style is refused with a message;

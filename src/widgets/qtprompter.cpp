@@ -5,10 +5,16 @@
 #include "widgets/printerchooser.h"
 #include "widgets/lockedfiledialog.h"
 
+#include "widgets/resstring.h"
+
 #include <QApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace {
+
+constexpr int STRING_SCREEN_TITLE = 2105;    // "Full Screen"
+constexpr int STRING_SCREEN_QUESTION = 2106; // "Show the full-screen view on:"
 
 QMessageBox::Icon ToQtIcon(MessageIcon icon)
 {
@@ -69,4 +75,25 @@ std::optional<std::string> CQtPrompter::ChooseFile(const FileRequest& request)
         return std::nullopt;
     const std::string strPath = dlg.ChosenPath();
     return strPath.empty() ? std::nullopt : std::optional<std::string>(strPath);
+}
+
+std::optional<int> CQtPrompter::ChooseScreen(const std::vector<std::string>& screens, int nDefault)
+{
+    if (screens.empty())
+        return std::nullopt;
+    QStringList items;
+    for (const std::string& str : screens)
+        items << QString::fromStdString(str);
+    CCursorLift lift;
+    QInputDialog dlg(QApplication::activeWindow());
+    dlg.setWindowTitle(ResString(STRING_SCREEN_TITLE));
+    dlg.setLabelText(ResString(STRING_SCREEN_QUESTION));
+    dlg.setComboBoxItems(items);
+    dlg.setComboBoxEditable(false);
+    const int nFirst = nDefault >= 0 && nDefault < static_cast<int>(items.size()) ? nDefault : 0;
+    dlg.setTextValue(items[nFirst]);
+    if (dlg.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const int nChosen = static_cast<int>(items.indexOf(dlg.textValue()));
+    return nChosen >= 0 ? std::optional<int>(nChosen) : std::nullopt;
 }

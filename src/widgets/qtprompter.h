@@ -12,6 +12,8 @@ public:
                    MessageIcon icon, MessageButtons buttons) override;
     bool ChoosePrinter(PrintRequest& request) override;
     std::optional<std::string> ChooseFile(const FileRequest& request) override;
+    // A list of the screens to choose from, the main window's chosen first.
+    std::optional<int> ChooseScreen(const std::vector<std::string>& screens, int nDefault) override;
     // qtfolderpicker.cpp
     std::optional<std::string> ChooseFolder(const std::string& strTitle, const std::string& strStart) override;
 };

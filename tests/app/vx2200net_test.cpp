@@ -74,6 +74,26 @@ TEST_F(AppTest, SettingsFileGivesFoldersAndPeriod)
     EXPECT_EQ(ReadAll(m_dir / "Varnel/VX2200NET.conf"), "[Setting]\nUpdateTime=-5\n");
 }
 
+// The viewer's age threshold: 0..3600 seconds as written; anything else
+// (out of range, not a number, missing) is the default of 10.
+TEST_F(AppTest, StaleSecondsAreBoundedAndFallBackToTheDefault)
+{
+    struct Case {
+        const char* pszBody;
+        int nStaleSeconds;
+    } cases[] = {
+        {"StaleSeconds=25\n", 25},     {"StaleSeconds=0\n", 0},        {"StaleSeconds=3600\n", 3600},
+        {"StaleSeconds=3601\n", 10},   {"StaleSeconds=-1\n", 10},      {"StaleSeconds=ten\n", 10},
+        {"StaleSeconds=99999999999\n", 10}, {"StaleSeconds=\n", 10},   {"UpdateTime=150\n", 10},
+    };
+    for (const Case& c : cases) {
+        WriteSettings(c.pszBody);
+        CVX2200NETApp app(Paths());
+        app.LoadSettings();
+        EXPECT_EQ(app.GetStaleSeconds(), c.nStaleSeconds) << c.pszBody;
+    }
+}
+
 TEST_F(AppTest, BookSurvivesARestartByteForByte)
 {
     std::string strFirst;

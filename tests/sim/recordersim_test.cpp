@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -153,6 +157,78 @@ TEST_F(RecorderSimTest, TimerStandbyRecordsWhileAProgramsTimeHasCome)
     EXPECT_EQ(Status()[2], 3);
     ASSERT_EQ(m_ctrl.KeyTimer(), 0);
     EXPECT_EQ(Status(), (std::array<int, 4> {1, 0, 0, 0}));
+}
+
+// Four cameras, one picture a second, camera 2 lost from 20 s to 50 s: its
+// places stay empty and walks pass over them; before and after it is there.
+TEST(SimRecording, ALostCamerasPlacesAreEmptyWhileItIsLost)
+{
+    CSimRecording recording(4, 0, 100'000, 1000); // pictures 0..99, camera = index % 4 + 1
+    recording.LoseCamera(2, 20'000, 50'000);
+    struct Case {
+        long long nIndex;
+        bool bTaken;
+        long long nForward;  // the first picture taken from it on, forwards
+        long long nBackward; // and backwards
+    } cases[] = {
+        {17, true, 17, 17},  // camera 2 at 17 s, before the loss
+        {21, false, 22, 20}, // camera 2 at 21 s: lost
+        {45, false, 46, 44},
+        {49, false, 50, 48}, // camera 2 at 49 s, the last second of the loss
+        {53, true, 53, 53},  // camera 2 at 53 s: back
+        {100, false, -1, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(recording.IsTaken(c.nIndex), c.bTaken) << c.nIndex;
+        EXPECT_EQ(recording.TakenFrom(c.nIndex, 1), c.nForward) << c.nIndex;
+        EXPECT_EQ(recording.TakenFrom(c.nIndex, -1), c.nBackward) << c.nIndex;
+    }
+    // Every camera lost for good from 90 s: nothing is taken after the last picture of 89 s.
+    for (int m = 1; m <= 4; ++m)
+        recording.LoseCamera(m, 90'000);
+    EXPECT_EQ(recording.TakenFrom(95, 1), -1);
+    EXPECT_EQ(recording.TakenFrom(95, -1), 89);
+    // A loss that ends before it begins, or of a camera that is not recorded, is no loss.
+    CSimRecording other(4, 0, 10'000, 1000);
+    other.LoseCamera(1, 5'000, 4'000);
+    other.LoseCamera(5, 0);
+    for (long long i = 0; i < 10; ++i)
+        EXPECT_TRUE(other.IsTaken(i)) << i;
+}
+
+// A camera lost while the recorder records: walking back from the newest
+// picture meets the other cameras only, until it sends again.
+TEST_F(RecorderSimTest, ALostCameraSendsNothingUntilItIsBack)
+{
+    auto recordFor = [this](long long nPictures) {
+        const long long nTarget = m_sim.PictureCount() + nPictures;
+        for (int i = 0; i < 1000 && m_sim.PictureCount() < nTarget; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_GE(m_sim.PictureCount(), nTarget);
+    };
+    // The cameras of the newest nCount pictures the moves reach.
+    auto newestCameras = [this](int nCount) {
+        std::vector<int> cameras;
+        std::uint8_t record[38] = {};
+        EXPECT_EQ(m_ctrl.PictureStep(6), 0);
+        for (int i = 0; i < nCount; ++i) {
+            EXPECT_EQ(m_ctrl.PictureInfo(record), 0);
+            cameras.push_back(record[17] + 1);
+            EXPECT_EQ(m_ctrl.PictureStep(2), 0);
+        }
+        return cameras;
+    };
+    m_sim.SetSetting(9, 1); // one picture every 33 ms
+    m_sim.SetStatus({1, 0, 1, 0});
+    m_sim.SetCameraLost(5, true);
+    recordFor(48);
+    const std::vector<int> lost = newestCameras(30);
+    for (int m = 1; m <= 16; ++m) // the others keep their turns: twice each in two rounds
+        EXPECT_EQ(std::count(lost.begin(), lost.end(), m), m == 5 ? 0 : 2) << m;
+    m_sim.SetCameraLost(5, false);
+    recordFor(48);
+    const std::vector<int> back = newestCameras(16);
+    EXPECT_EQ(std::count(back.begin(), back.end(), 5), 1);
 }
 
 TEST_F(RecorderSimTest, ServesOneClientAtATimeAndTheNextOneAfterwards)

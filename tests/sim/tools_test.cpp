@@ -178,6 +178,24 @@ TEST_F(ToolsTest, BadUseIsRefusedBeforeAnythingIsSent)
 
 // The simulator program names its port on its first line, serves, takes its
 // faults from the command line and ends on SIGTERM.
+TEST(SimulatorProgram, RefusesALostCameraItDoesNotRecord)
+{
+    const std::vector<std::string> bad[] = {
+        {"--lose-camera", "17"},
+        {"--lose-camera", "0"},
+        {"--cameras", "4", "--lose-camera", "5"},
+        {"--lose-camera", "3:soon"},
+        {"--lose-camera", "3:-1"},
+    };
+    for (const std::vector<std::string>& args : bad) {
+        std::vector<std::string> all {VX2200SIM_PATH};
+        all.insert(all.end(), args.begin(), args.end());
+        const RunResult result = RunProgram(all);
+        EXPECT_EQ(result.nExit, 64) << args.back();
+        EXPECT_NE(result.strErr.find("--lose-camera"), std::string::npos) << args.back();
+    }
+}
+
 TEST(SimulatorProgram, ServesOnTheNamedPortUntilTerminated)
 {
     int hOut[2];

@@ -143,6 +143,43 @@ TEST_F(ViewerSaveTest, ImageRunOfNFetchesNPlusOneAndStoresN)
     }
 }
 
+// While an Image run saves, REC is lit beside the key that plays and the
+// status line counts the pictures saved, in both languages; the play state and
+// the key mode stay those of play. When the run ends both go.
+TEST_F(ViewerSaveTest, ImageRunLightsRecBesideThePlayingKeyAndCountsItsPictures)
+{
+    auto isLit = [this](int nId) {
+        return static_cast<CBitmapButton*>(Button(nId))->GetNormalId() == CKeyArtwork::FindKey(nId)->nLit;
+    };
+    Poll();
+    GoToRecordingStart();
+    StartImageRun(6);
+    EXPECT_EQ(Page().GetStatusText(), QString("Saving 1 / 6"));
+    EXPECT_TRUE(isLit(CViewerDlg::IDC_REC));
+    for (int nSaved = 2; nSaved <= 4; ++nSaved) {
+        Tick();
+        EXPECT_EQ(Page().GetPlayState(), CViewerDlg::PLAY_SAVING);
+        EXPECT_EQ(Page().GetKeyMode(), CViewerDlg::KEY_PLAY);
+        EXPECT_TRUE(isLit(CViewerDlg::IDC_PLAY)) << nSaved;
+        EXPECT_TRUE(isLit(CViewerDlg::IDC_REC)) << nSaved;
+        EXPECT_FALSE(isLit(CViewerDlg::IDC_STOP)) << nSaved;
+        EXPECT_EQ(Page().GetSavedCount(), nSaved);
+        EXPECT_EQ(Page().GetStatusText(), QString("Saving %1 / 6").arg(nSaved));
+    }
+    CStringTable::SetLanguage(Language::Japanese);
+    Tick();
+    CStringTable::SetLanguage(Language::English);
+    EXPECT_EQ(Page().GetStatusText(), QString::fromUtf8("保存中 5 / 6"));
+    TickWhileSaving();
+    EXPECT_EQ(Page().GetSavedCount(), 6);
+    EXPECT_EQ(Page().GetPlayState(), CViewerDlg::PLAY_STOP);
+    EXPECT_EQ(Page().GetStatusText(), QString());
+    EXPECT_FALSE(isLit(CViewerDlg::IDC_REC));
+    Tick();
+    EXPECT_TRUE(isLit(CViewerDlg::IDC_STOP));
+    EXPECT_FALSE(isLit(CViewerDlg::IDC_PLAY));
+}
+
 TEST_F(ViewerSaveTest, ImageRunOfOneStoresTheNextPictureAndStaysStopped)
 {
     Poll();

@@ -160,6 +160,81 @@ TEST(BmpUty, DrawPictureInRectScalesWithIntegerArithmetic)
     }
 }
 
+// A zoom draws the part of the picture it is given over the whole
+// destination of the cell, smoothly; the picture's own bytes stay as they were.
+TEST(BmpUty, DrawPictureZoomedFillsTheCellWithThePartShown)
+{
+    QWidget window;
+    window.resize(696, 464);
+    CBmpUty bmp;
+    ASSERT_EQ(bmp.Create(&window, SRC_W, SRC_H, 3), 0);
+    const std::vector<unsigned char> bits = HalfAndHalf();
+    const std::vector<unsigned char> before = bits;
+    const PicRect cell {1, 1, 691, 232};
+    const PicRect dest = bmp.DestRect(SRC_W, SRC_H, cell);
+    struct Case {
+        QRectF visible;
+        QColor left;  // near the cell's left edge
+        QColor right; // near its right edge
+    } cases[] = {
+        {{0, 0, 174, 58}, QColor(255, 0, 0), QColor(255, 0, 0)},     // 4x in the red half
+        {{500, 100, 87, 29}, QColor(0, 255, 0), QColor(0, 255, 0)},  // 8x in the green half
+        {{261, 0, 174, 58}, QColor(255, 0, 0), QColor(0, 255, 0)},   // across the middle
+        {{0, 0, 696, 232}, QColor(255, 0, 0), QColor(0, 255, 0)},    // 1x
+    };
+    for (const Case& c : cases) {
+        bmp.DrawPictureZoomed(bits.data(), SRC_W, SRC_H, cell, c.visible);
+        const int y = (dest.top + dest.bottom) / 2;
+        EXPECT_EQ(bmp.Surface().pixelColor(dest.left + 2, y), c.left) << c.visible.x();
+        EXPECT_EQ(bmp.Surface().pixelColor(dest.right - 3, y), c.right) << c.visible.x();
+        EXPECT_EQ(PaintedArea(bmp.Surface(), window.palette().color(window.backgroundRole())), dest);
+    }
+    // Across the middle at 4x the boundary lands in the middle of the cell, blended over a few pixels.
+    bmp.DrawPictureZoomed(bits.data(), SRC_W, SRC_H, cell, QRectF(261, 0, 174, 58));
+    const int xMiddle = (dest.left + dest.right) / 2;
+    const QColor mixed = bmp.Surface().pixelColor(xMiddle, 100);
+    EXPECT_GT(mixed.red(), 0);
+    EXPECT_GT(mixed.green(), 0);
+    EXPECT_EQ(bmp.Surface().pixelColor(xMiddle - 8, 100), QColor(255, 0, 0));
+    EXPECT_EQ(bmp.Surface().pixelColor(xMiddle + 8, 100), QColor(0, 255, 0));
+    EXPECT_TRUE(bits == before);
+    // Nothing to draw: no part, no picture.
+    const QImage drawn = bmp.Surface().copy();
+    bmp.DrawPictureZoomed(bits.data(), SRC_W, SRC_H, cell, QRectF());
+    bmp.DrawPictureZoomed(bits.data(), SRC_W, SRC_H, cell, QRectF(800, 300, 10, 10));
+    bmp.DrawPictureZoomed(nullptr, SRC_W, SRC_H, cell, QRectF(0, 0, 10, 10));
+    EXPECT_EQ(bmp.Surface(), drawn);
+}
+
+TEST(BmpUty, LabelDrawsTextOnItsBrushLeftOfItsTopRightCorner)
+{
+    QWidget window;
+    window.resize(300, 200);
+    CBmpUty bmp;
+    ASSERT_EQ(bmp.Create(&window, SRC_W, SRC_H, 3), 0);
+    const int nBlack = bmp.AddBrush(CBmpUty::HS_SOLID, 0, 0, 0);
+    bmp.Clear(nBlack);
+    const int nRed = bmp.AddBrush(CBmpUty::HS_SOLID, 224, 0, 0);
+    const QRect box = bmp.Label(nRed, 250, 20, 16, QStringLiteral("12 s"), Qt::white);
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_EQ(box.right() + 1, 250);
+    EXPECT_EQ(box.top(), 20);
+    EXPECT_GE(box.height(), 16);
+    EXPECT_EQ(PaintedArea(bmp.Surface(), Qt::black), (PicRect {box.left(), box.top(), 250, box.bottom() + 1}));
+    int nWhite = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            nWhite += bmp.Surface().pixelColor(x, y) == QColor(Qt::white) ? 1 : 0;
+    EXPECT_GT(nWhite, 10);
+    EXPECT_EQ(bmp.Surface().pixelColor(box.left(), box.top()), QColor(224, 0, 0));
+    // A longer text makes a wider box; no brush or no text draws nothing.
+    EXPECT_GT(bmp.Label(nRed, 250, 60, 16, QStringLiteral("59 min"), Qt::white).width(), box.width());
+    const QImage drawn = bmp.Surface().copy();
+    EXPECT_TRUE(bmp.Label(nRed + 1, 250, 100, 16, QStringLiteral("1 h"), Qt::white).isEmpty());
+    EXPECT_TRUE(bmp.Label(nRed, 250, 100, 16, QString(), Qt::white).isEmpty());
+    EXPECT_EQ(bmp.Surface(), drawn);
+}
+
 TEST(BmpUty, ClearLineAndFrameBoxDrawWithTheirTools)
 {
     QWidget window;

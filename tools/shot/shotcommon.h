@@ -23,6 +23,8 @@ struct ShotOptions {
     int nMenu = -1;                 // the remote page's setting page (0..8), -1 for the front panel
     std::string strDialog;          // the viewer's REC dialogs: "save" or "progress"; the file
                                     // viewer's deletion question: "delete"
+    int nStaleCamera = 0;           // the viewer: a camera that stops sending (1..16), 0 for none
+    int nZoom = 0;                  // the viewer: the held picture zoomed this many times (2..8), 0 for none
 };
 
 // Runs the event loop for nMilliseconds: the pages' timers tick as in the program.
@@ -42,6 +44,6 @@ int ShootSaveDialog(QWidget* pViewer, const std::string& strDialog, const std::s
 int SaveShot(QWidget& window, const std::string& strOut);
 
 // The pages: each returns the tool's exit status.
-int ShootViewer(const ShotOptions& options); // the viewer and the search page, printing
+int ShootViewer(const ShotOptions& options, CRecorderSim& sim); // the viewer and the search page, printing
 int ShootRemote(const ShotOptions& options, CRecorderSim& sim);
 int ShootFileViewer(const ShotOptions& options, CRecorderSim& sim, const std::string& strScratch);

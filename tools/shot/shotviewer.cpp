@@ -1,9 +1,12 @@
 // The DVR Viewer page playing live, and the search page after a time search;
-// either printed into a PDF file through the print dialog's path.
+// either printed into a PDF file through the print dialog's path. The viewer
+// also with a camera that stopped sending (its cell marked with the picture's
+// age), or with its held picture zoomed.
 #include "shotcommon.h"
 
 #include "app/vx2200net.h"
 #include "search/searchdlg.h"
+#include "sim/recordersim.h"
 #include "shell/menutabctrl.h"
 #include "shell/vx2200netdlg.h"
 #include "viewer/viewerdlg.h"
@@ -11,8 +14,11 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QApplication>
 #include <QListWidget>
+#include <QWheelEvent>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -51,9 +57,30 @@ bool PrintShown(CVX2200NETDlg& main, bool bSearchPage, const std::string& strPdf
     return PrintWithButton(pButton, strPdf);
 }
 
+// Turns the wheel over the picture area at a place of the picture (a fraction
+// of its width and height) until the zoom is nearest nFactor times.
+void ZoomWithTheWheel(CViewerDlg& viewer, int nFactor, QPointF at)
+{
+    QWidget* pArea = viewer.GetPictureArea();
+    const int nSteps = static_cast<int>(std::lround(std::log2(nFactor) * CPictureZoom::LEVELS_PER_DOUBLING));
+    const QPointF place(at.x() * pArea->width(), at.y() * pArea->height());
+    for (int i = 0; i < nSteps; ++i) {
+        QWheelEvent wheel(place, pArea->mapToGlobal(place), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(pArea, &wheel);
+    }
+}
+
+// The threshold of the marks, as the program reads it (10 s without a setting).
+int StaleSeconds()
+{
+    const CVX2200NETApp* pApp = GetApp();
+    return pApp ? pApp->GetStaleSeconds() : CVX2200NETApp::DEFAULT_STALE_SECONDS;
+}
+
 } // namespace
 
-int ShootViewer(const ShotOptions& options)
+int ShootViewer(const ShotOptions& options, CRecorderSim& sim)
 {
     CVX2200NETApp& app = *GetApp();
     const bool bSearchPage = options.strPage == "search";
@@ -73,9 +100,20 @@ int ShootViewer(const ShotOptions& options)
     RunFor(1000);
     Click(pPage, CViewerDlg::IDC_PLAY);
     RunFor(options.nSeconds * 1000);
-    if (!options.strPrint.empty() && !bSearchPage) {
-        // Print is there in the still state.
+    if (options.nStaleCamera > 0) {
+        // The camera stops sending; its cell keeps its last picture, which the
+        // mark shows once it is older than the threshold.
+        sim.SetCameraLost(options.nStaleCamera, true);
+        RunFor((StaleSeconds() + 2) * 1000);
+    }
+    if ((!options.strPrint.empty() || options.nZoom > 0) && !bSearchPage) {
+        // Print and the zoom are there in the still state.
         Click(pPage, CViewerDlg::IDC_PAUSE);
+        RunFor(300);
+    }
+    if (options.nZoom > 0) {
+        // Around the camera's name and the time in the picture's top left.
+        ZoomWithTheWheel(*static_cast<CViewerDlg*>(pPage), options.nZoom, QPointF(0.02, 0.05));
         RunFor(300);
     }
     int nResult = 0;

@@ -3,6 +3,7 @@
 //
 //   vx2200shot OUT.png [--split 1|4|9|16] [--camera N] [--lang en|ja] [--seconds S]
 //                      [--page viewer|search] [--print OUT.pdf] [--dialog save|progress]
+//                      [--stale N] [--zoom F]
 //   vx2200shot OUT.png --page remote [--menu 0..8] [--lang en|ja] [--seconds S]
 //   vx2200shot OUT.png --page fileviewer [--camera N] [--lang en|ja] [--open K] [--print OUT.pdf]
 //                      [--dialog delete]
@@ -16,7 +17,9 @@
 // search from 10:00 every minute; --print holds the picture (PAUSE) and prints
 // the page through the print dialog's path into OUT.pdf; --dialog presses REC
 // and grabs the save-to-PC dialog or a backup's progress dialog (shotdialog.cpp)
-// instead of the window. The remote page shows
+// instead of the window; --stale N has camera N stop sending and waits until
+// its cell carries the age mark; --zoom F holds the picture and zooms it F
+// times with the wheel. The remote page shows
 // the front panel or a setting page (shotremote.cpp); the file viewer needs no
 // recorder (shotfileviewer.cpp), and its --dialog delete presses Delete and
 // grabs the deletion question instead of the window. Then it grabs the window
@@ -29,6 +32,7 @@
 #include "platform/parseint.h"
 #include "platform/scratchdir.h"
 #include "remote/controltabctrl.h"
+#include "viewer/viewerdlg.h"
 #include "sim/recordersim.h"
 
 #include <QApplication>
@@ -43,6 +47,7 @@ int Usage()
 {
     std::fprintf(stderr, "usage: vx2200shot OUT.png [--split 1|4|9|16] [--camera 1..16] [--lang en|ja] "
                          "[--seconds 1..60] [--page viewer|search] [--print OUT.pdf] [--dialog save|progress]\n"
+                         "                  [--stale 1..16] [--zoom 2..8]\n"
                          "       vx2200shot OUT.png --page remote [--menu 0..8] [--lang en|ja] [--seconds 1..60]\n"
                          "       vx2200shot OUT.png --page fileviewer [--camera 1..4] [--lang en|ja] [--open 1..60] [--print OUT.pdf]\n"
                          "                          [--dialog delete]\n");
@@ -101,6 +106,12 @@ bool ParseArguments(int argc, char** argv, ShotOptions& options)
             options.strDialog = argv[++i];
             if (options.strDialog != "save" && options.strDialog != "progress" && options.strDialog != "delete")
                 return false;
+        } else if (strArg == "--stale" && bValue) {
+            if (!ParseInt(argv[++i], 1, 16, options.nStaleCamera))
+                return false;
+        } else if (strArg == "--zoom" && bValue) {
+            if (!ParseInt(argv[++i], 2, CPictureZoom::MAX_FACTOR, options.nZoom))
+                return false;
         } else if (strArg == "--print" && bValue) {
             options.strPrint = argv[++i];
         } else if (!strArg.empty() && strArg[0] != '-' && options.strOut.empty()) {
@@ -112,7 +123,11 @@ bool ParseArguments(int argc, char** argv, ShotOptions& options)
     // The deletion question is the file viewer's; the REC dialogs are the viewer's.
     const bool bDialogFits = options.strDialog.empty()
                              || (options.strDialog == "delete") == (options.strPage == "fileviewer");
-    return !options.strOut.empty() && (options.nMenu < 0 || options.strPage == "remote") && bDialogFits;
+    // The marks and the zoom are the viewer's; the zoom needs the one-camera view.
+    const bool bViewerOnly = (options.nStaleCamera == 0 && options.nZoom == 0) || options.strPage == "viewer";
+    const bool bZoomFits = options.nZoom == 0 || options.nSplit == 1;
+    return !options.strOut.empty() && (options.nMenu < 0 || options.strPage == "remote") && bDialogFits
+           && bViewerOnly && bZoomFits;
 }
 
 int Run(const ShotOptions& options)
@@ -146,7 +161,7 @@ int Run(const ShotOptions& options)
         return ShootFileViewer(options, sim, dir.Path());
     if (options.strPage == "remote")
         return ShootRemote(options, sim);
-    return ShootViewer(options);
+    return ShootViewer(options, sim);
 }
 
 } // namespace
