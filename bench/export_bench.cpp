@@ -124,8 +124,10 @@ void BenchExport(std::ostream& out)
     Floor(pictures, dir.Path() + "warm");
     double dFloor = 0;
     for (int r = 0; r < ROUNDS; ++r) {
-        const double d = Floor(pictures, dir.Path() + "floor" + std::to_string(r));
+        const double d = Floor(pictures, dir.Path() + "floor");
         dFloor = r == 0 ? d : std::min(dFloor, d);
+        std::error_code error;
+        fs::remove_all(dir.Path() + "floor", error);
     }
 
     CEvidenceExport::Request request;
@@ -135,12 +137,16 @@ void BenchExport(std::ostream& out)
     request.strKeyPath = dir.Path() + "key.pem";
     request.strProgram = "VX2200NET bench";
     request.strUser = "bench";
+    // The best of three rounds, with the contact sheet and without it (what
+    // the sheet's thumbnails cost); each round's bundle goes before the next.
     double dExport = 0;
+    double dNoSheet = 0;
     int nPages = 0;
-    for (int r = 0; r < ROUNDS; ++r) {
+    for (int r = 0; r < 2 * ROUNDS; ++r) {
+        const bool bSheet = r % 2 == 0;
         request.strOut = dir.Path() + "bundle" + std::to_string(r);
         CContactSheetPdf sheet;
-        CEvidenceExport exporter(request, &sheet);
+        CEvidenceExport exporter(request, bSheet ? &sheet : nullptr);
         const auto t0 = Clock::now();
         bool bMore = exporter.Start();
         while (bMore)
@@ -150,9 +156,16 @@ void BenchExport(std::ostream& out)
             out << "export: failed: " << exporter.Error() << "\n";
             return;
         }
-        dExport = r == 0 ? d : std::min(dExport, d);
-        nPages = sheet.Pages();
+        double& dBest = bSheet ? dExport : dNoSheet;
+        dBest = r < 2 ? d : std::min(dBest, d);
+        if (bSheet)
+            nPages = sheet.Pages();
+        if (r + 2 < 2 * ROUNDS) {
+            std::error_code error;
+            fs::remove_all(request.strOut, error);
+        }
     }
+    request.strOut = dir.Path() + "bundle" + std::to_string(2 * ROUNDS - 2);
     const auto t1 = Clock::now();
     const bool bHolds = CBundleVerifier::Verify(request.strOut).Holds();
     const double dVerify = Seconds(Clock::now() - t1);
@@ -163,6 +176,11 @@ void BenchExport(std::ostream& out)
                   "export of %d pictures (16 cameras, %d pages of contact sheet): %.2f s; floor (read, write and hash "
                   "each picture once) %.2f s; ratio %.2f (goal <= 1.5)\n",
                   PICTURES, nPages, dExport, dFloor, dFloor > 0 ? dExport / dFloor : 0.0);
+    out << szLine;
+    std::snprintf(szLine, sizeof szLine,
+                  "export of the same without the contact sheet: %.2f s; ratio %.2f (the sheet decodes every "
+                  "picture for its thumbnail)\n",
+                  dNoSheet, dFloor > 0 ? dNoSheet / dFloor : 0.0);
     out << szLine;
     std::snprintf(szLine, sizeof szLine,
                   "export verify of the bundle: %.2f s (%s); bare hash of its files %.2f s; ratio %.2f (goal <= 1.2)\n",
