@@ -1,11 +1,11 @@
 #include "remote/recorderclock.h"
 
 #include "link/vx2200ctrl.h"
+#include "settings/timerrowtext.h"
 
 #include <QDate>
 
 namespace {
-constexpr int kWeekdayLetters[7] = {220, 223, 225, 227, 229, 231, 233}; // Sunday .. Saturday
 constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 } // namespace
 
@@ -21,7 +21,7 @@ bool CRecorderClock::Read(CVX2200Ctrl* pCtrl, Date& date)
 
 int CRecorderClock::ProgramYear(const Date& clock, int nMonth, int nDay)
 {
-    return nMonth * 256 + nDay < clock.nMonth * 256 + clock.nDay ? clock.nYear + 1 : clock.nYear;
+    return CTimerRowText::ProgramYear({clock.nYear, clock.nMonth, clock.nDay}, nMonth, nDay);
 }
 
 bool CRecorderClock::IsLeapYear(int nYear)
@@ -38,7 +38,7 @@ int CRecorderClock::DaysInMonth(int nYear, int nMonth)
 
 int CRecorderClock::WeekdayLetterIdOf(int nWeekday)
 {
-    return nWeekday >= 0 && nWeekday < 7 ? kWeekdayLetters[nWeekday] : 0;
+    return CTimerRowText::WeekdayLetterIdOf(nWeekday);
 }
 
 int CRecorderClock::WeekdayLetterId(int nYear, int nMonth, int nDay)

@@ -3,6 +3,8 @@
 // clock's year, or in the next one when its date has passed.
 #pragma once
 
+#include "settings/timerrowtext.h"
+
 class CVX2200Ctrl;
 
 class CRecorderClock {
@@ -26,5 +28,5 @@ public:
     static int WeekdayLetterId(int nYear, int nMonth, int nDay);
     // The weekday letter ids, Sunday to Saturday, and the dash (235).
     static int WeekdayLetterIdOf(int nWeekday);
-    static constexpr int IDS_NO_WEEKDAY = 235;
+    static constexpr int IDS_NO_WEEKDAY = CTimerRowText::IDS_NO_WEEKDAY;
 };

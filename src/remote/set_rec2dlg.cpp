@@ -3,6 +3,7 @@
 #include "app/vx2200net.h"
 #include "link/vx2200ctrl.h"
 #include "remote/settimerdlg.h"
+#include "settings/timerrowtext.h"
 #include "widgets/resstring.h"
 #include "widgets/waitcursor.h"
 
@@ -10,17 +11,6 @@
 #include <QPushButton>
 
 namespace {
-
-constexpr int kQualityIds[] = {206, 208, 210, 212, 214}; // LEVEL 5 .. LEVEL 1
-constexpr int IDS_OFF = 216;
-constexpr int IDS_ON = 218;
-constexpr const char* kIntervals[] = {"1/60", "1/30", "1/15", "1/10", " 1/5", " 1/3", " 1/2", "   1",
-                                      "   2", "   3", "   5", "  10", "  20", "  30", "  60"};
-constexpr const char* kPatterns[] = {" 1", " 2"};
-constexpr int MODE_CANCEL = 0;
-constexpr int MODE_DATED = 1;
-constexpr int MODE_WEEKLY = 2;
-constexpr int WEEKDAYS = 7;
 
 // Control ids: rows 0..8 step through the formula, row 9 has ids of its own.
 constexpr int kFirstSixStep[] = {1527, 1528, 1529, 1530, 1531};
@@ -41,55 +31,6 @@ constexpr int HEADER_Y = 12;
 constexpr int FIRST_ROW_Y = 40;
 constexpr int ROW_PITCH = 34;
 constexpr int CELL_HEIGHT = 26;
-
-QString Two(int n)
-{
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-}
-
-// An item of a list by its value; empty outside the list.
-template <typename T, std::size_t N>
-const T* Item(const T (&items)[N], int nValue)
-{
-    return nValue >= 0 && static_cast<std::size_t>(nValue) < N ? &items[nValue] : nullptr;
-}
-
-QString TextOf(const char* const* ppsz)
-{
-    return ppsz ? QString::fromLatin1(*ppsz) : QString();
-}
-
-QString StringOf(const int* pnId)
-{
-    return pnId ? ResString(*pnId) : QString();
-}
-
-QString TimeCell(int nValue, int nMax)
-{
-    return nValue >= 0 && nValue <= nMax ? Two(nValue) : QString();
-}
-
-QString DatedCell(const TimerProgram& program, const CRecorderClock::Date& clock, int nLanguage)
-{
-    const int nMonth = program[TimerProgram::MONTH];
-    const int nDay = program[TimerProgram::DAY];
-    if (nMonth < 1 || nMonth > 12 || nDay < 1 || nDay > 31)
-        return {};
-    const QString strYear = QString::number(CRecorderClock::ProgramYear(clock, nMonth, nDay));
-    const QString strSeparator = QStringLiteral(" / ");
-    if (nLanguage == static_cast<int>(Language::Japanese))
-        return strYear + strSeparator + Two(nMonth) + strSeparator + Two(nDay);
-    return Two(nMonth) + strSeparator + Two(nDay) + strSeparator + strYear;
-}
-
-QString WeeklyCell(int nMask)
-{
-    QString str;
-    for (int nWeekday = 0; nWeekday < WEEKDAYS; ++nWeekday)
-        str += ResString((nMask >> nWeekday) & 1 ? CRecorderClock::WeekdayLetterIdOf(nWeekday)
-                                                 : CRecorderClock::IDS_NO_WEEKDAY);
-    return str;
-}
 
 int UiLanguage()
 {
@@ -171,30 +112,11 @@ const QString& CSet_Rec2Dlg::GetCell(int nRow, int nCell) const
 
 CSet_Rec2Dlg::Row CSet_Rec2Dlg::FormatRow(const TimerProgram& p, const CRecorderClock::Date& clock, int nLanguage)
 {
+    const CTimerRowText::Row cells =
+        CTimerRowText::Cells(p, {clock.nYear, clock.nMonth, clock.nDay}, static_cast<Language>(nLanguage));
     Row row;
-    const int nMode = p[TimerProgram::MODE];
-    if (nMode == MODE_CANCEL) {
-        row[CELL_DATE] = QStringLiteral("---- / -- / --");
-        for (int c = CELL_START_HOUR; c <= CELL_END_MINUTE; ++c)
-            row[static_cast<std::size_t>(c)] = QStringLiteral("--");
-        for (int c = CELL_QUALITY; c <= CELL_MOTION; ++c)
-            row[static_cast<std::size_t>(c)] = QStringLiteral("-");
-        return row;
-    }
-    row[CELL_QUALITY] = StringOf(Item(kQualityIds, p[TimerProgram::QUALITY]));
-    const int nAudio = p[TimerProgram::AUDIO];
-    row[CELL_AUDIO] = nAudio == 0 ? ResString(IDS_OFF) : nAudio == 1 ? ResString(IDS_ON) : QString();
-    row[CELL_INTERVAL] = TextOf(Item(kIntervals, p[TimerProgram::INTERVAL]));
-    row[CELL_PATTERN] = TextOf(Item(kPatterns, p[TimerProgram::REC_PATTERN]));
-    row[CELL_MOTION] = TextOf(Item(kPatterns, p[TimerProgram::MOTION_PATTERN]));
-    row[CELL_START_HOUR] = TimeCell(p[TimerProgram::START_HOUR], 23);
-    row[CELL_START_MINUTE] = TimeCell(p[TimerProgram::START_MINUTE], 59);
-    row[CELL_END_HOUR] = TimeCell(p[TimerProgram::END_HOUR], 23);
-    row[CELL_END_MINUTE] = TimeCell(p[TimerProgram::END_MINUTE], 59);
-    if (nMode == MODE_DATED)
-        row[CELL_DATE] = DatedCell(p, clock, nLanguage);
-    else if (nMode == MODE_WEEKLY)
-        row[CELL_DATE] = WeeklyCell(p[TimerProgram::WEEKDAYS]);
+    for (std::size_t c = 0; c < row.size(); ++c)
+        row[c] = QString::fromStdString(cells[c]);
     return row;
 }
 

@@ -9,6 +9,8 @@
 // empty cell.
 #pragma once
 
+#include "settings/timerrowtext.h"
+
 #include "link/timerprogram.h"
 #include "remote/menupage.h"
 #include "remote/recorderclock.h"
@@ -22,19 +24,19 @@ class CSet_Rec2Dlg : public CMenuPage {
 public:
     enum { IDD = 151 };
     static constexpr int ROW_COUNT = TimerProgram::PROGRAM_COUNT;
-    // The cells of a row, in this order.
+    // The cells of a row, in this order (CTimerRowText formats them).
     enum Cell {
-        CELL_DATE,
-        CELL_START_HOUR,
-        CELL_START_MINUTE,
-        CELL_END_HOUR,
-        CELL_END_MINUTE,
-        CELL_QUALITY,
-        CELL_AUDIO,
-        CELL_INTERVAL,
-        CELL_PATTERN,
-        CELL_MOTION,
-        CELL_COUNT
+        CELL_DATE = CTimerRowText::CELL_DATE,
+        CELL_START_HOUR = CTimerRowText::CELL_START_HOUR,
+        CELL_START_MINUTE = CTimerRowText::CELL_START_MINUTE,
+        CELL_END_HOUR = CTimerRowText::CELL_END_HOUR,
+        CELL_END_MINUTE = CTimerRowText::CELL_END_MINUTE,
+        CELL_QUALITY = CTimerRowText::CELL_QUALITY,
+        CELL_AUDIO = CTimerRowText::CELL_AUDIO,
+        CELL_INTERVAL = CTimerRowText::CELL_INTERVAL,
+        CELL_PATTERN = CTimerRowText::CELL_PATTERN,
+        CELL_MOTION = CTimerRowText::CELL_MOTION,
+        CELL_COUNT = CTimerRowText::CELL_COUNT
     };
     using Row = std::array<QString, CELL_COUNT>;
 

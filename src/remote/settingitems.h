@@ -1,8 +1,8 @@
 // The texts of the recorder's one-byte menu settings as the setting pages show
-// them: the caption beside each combo box and the items of its list, whose
-// zero-based position is the setting's value. Both languages; the texts that
-// the string table carries (the interval list, the levels, OFF and ON, HIDE and
-// DISP, the remaining-time choices) come from it.
+// them, in the current language: the caption beside each combo box and the
+// items of its list, whose zero-based position is the setting's value. The
+// texts themselves are CSettingTexts' (plain C++, shared with the settings
+// difference and vx2200ctl).
 #pragma once
 
 #include <QString>
