@@ -68,6 +68,13 @@ std::uint8_t LowByte(int n)
     return static_cast<std::uint8_t>(n & 0xFF);
 }
 
+// Whether a value is one byte: as sent (0..255) or as read back widened
+// (-128..-1 for 0x80..0xFF).
+bool FitsByte(int n)
+{
+    return n >= -128 && n <= 255;
+}
+
 bool IsPictureCode(const std::uint8_t* pAnswer, char chSecond)
 {
     return pAnswer[2] == 'J' && pAnswer[3] == static_cast<std::uint8_t>(chSecond);
@@ -241,7 +248,9 @@ int CVX2200Ctrl::QueryStatus(std::array<int, 4>& nStatus)
 
 int CVX2200Ctrl::SetMenuValue(int k, int nValue)
 {
-    if (!IsOneByteSetting(k))
+    // A value no byte carries (the widened 0xFF, -1, is one) is never sent
+    // cut to its low byte as another value.
+    if (!IsOneByteSetting(k) || !FitsByte(nValue))
         return Finish(STATUS_FAILED);
     Frame frame = MakeFrame(CCommandTable::MENU_SET_FIRST + k);
     frame[PARAM] = LowByte(nValue);
@@ -286,6 +295,10 @@ int CVX2200Ctrl::GetDateTime(int& nYear, int& nMonth, int& nDay, int& nHour, int
 
 int CVX2200Ctrl::SetTimerProgram(const TimerProgram& program)
 {
+    for (int f = 0; f < TimerProgram::FIELD_COUNT; ++f) {
+        if (!FitsByte(program[f]))
+            return Finish(STATUS_FAILED);
+    }
     Frame frame = MakeFrame(CCommandTable::MENU_SET_FIRST + CCommandTable::MENU_TM);
     for (int f = 0; f < TimerProgram::FIELD_COUNT; ++f)
         frame[static_cast<std::size_t>(PARAM + f)] = LowByte(program[f]);
@@ -332,14 +345,21 @@ int CVX2200Ctrl::ReadAllSettings(CSettingsImage& image, std::vector<int>* pFaile
 
 int CVX2200Ctrl::WriteAllSettings(const CSettingsImage& image)
 {
+    return WriteSettings(image, [](int) { return true; }, true);
+}
+
+int CVX2200Ctrl::WriteSettings(const CSettingsImage& image, const std::function<bool(int k)>& fnWanted, bool bPrograms)
+{
     int nFirstFailure = STATUS_OK;
     const auto note = [&nFirstFailure](int nResult) {
         if (nFirstFailure == STATUS_OK)
             nFirstFailure = nResult;
     };
-    for (const int k : kTransferOrder)
-        note(SetMenuValue(k, image.GetValue(k)));
-    for (int p = 0; p < TimerProgram::PROGRAM_COUNT; ++p)
+    for (const int k : kTransferOrder) {
+        if (fnWanted(k))
+            note(SetMenuValue(k, image.GetValue(k)));
+    }
+    for (int p = 0; bPrograms && p < TimerProgram::PROGRAM_COUNT; ++p)
         note(SetTimerProgram(image.Program(p)));
     return Finish(nFirstFailure);
 }

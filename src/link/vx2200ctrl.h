@@ -15,6 +15,7 @@
 #include "link/vxsocket.h"
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -101,6 +102,10 @@ public:
     // order. Every exchange is made; returns the status of the first that
     // failed, or 0.
     int WriteAllSettings(const CSettingsImage& image);
+    // The same for the settings fnWanted names (by k), and the ten programs
+    // when bPrograms. A value no byte carries (above 255 or below -128) is
+    // not sent: its exchange fails with 3.
+    int WriteSettings(const CSettingsImage& image, const std::function<bool(int k)>& fnWanted, bool bPrograms);
     // The order in which the one-byte settings are read and written.
     static const std::array<int, CSettingsImage::SETTING_COUNT>& TransferOrder();
 

@@ -72,6 +72,21 @@ public:
     {
         return nDefault;
     }
+
+    // What an upload of a settings file would change on the recorder, page
+    // by page, for the operator to look at before anything is switched off.
+    struct UploadReview {
+        struct Page {
+            std::string strCaption;         // the tab's caption
+            std::vector<std::string> lines; // "SETTING: FROM -> TO", empty when nothing changes
+            bool bUpload = true;            // the operator's tick: this page's settings go up
+        };
+        std::vector<Page> pages;
+        bool bNoDifference = false; // the file holds what the recorder holds
+    };
+    // Shows the review with Upload and Cancel; the operator may untick pages.
+    // True to upload the ticked pages. Without an operator: false.
+    virtual bool ReviewUpload(UploadReview& /*review*/) { return false; }
 };
 
 // The prompter in use. Until one is installed, a silent one answers no (0,

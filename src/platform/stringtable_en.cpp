@@ -134,6 +134,8 @@ const StringEntry kStringsEnglish[] = {
     {2003, "Pictures cannot be saved: %1 is not a folder of the event."},
     {2004, "Saved on Windows. Import it with: vx2200store import %1"},
     {2005, "This event was saved on Windows. It can be deleted once it is imported:\nvx2200store import %1"},
+    {2010, "The recorder's settings could not be read: nothing was uploaded."},
+    {2011, "The file holds values the setting pages do not offer:%1\n\nUpload them all the same?"},
     // The viewer page's picture ages, zoom, full screen and Image run (%1, %2: what the text names)
     {2100, "Saving %1 / %2"},
     {2101, "No new pictures: %1"},

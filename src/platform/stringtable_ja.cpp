@@ -134,6 +134,8 @@ const StringEntry kStringsJapanese[] = {
     {2003, "画像を保存できません。%1 はイベントのフォルダではありません。"},
     {2004, "Windows で保存されたイベントです。取り込むには: vx2200store import %1"},
     {2005, "このイベントは Windows で保存されました。取り込んだ後に削除できます:\nvx2200store import %1"},
+    {2010, "DVRの設定を読み込めませんでした。何も送信していません。"},
+    {2011, "ファイルには設定画面にない値が含まれています:%1\n\nそれでも送信しますか?"},
     // The viewer page's picture ages, zoom, full screen and Image run (%1, %2: what the text names)
     {2100, "保存中 %1 / %2"},
     {2101, "更新なし: %1"},

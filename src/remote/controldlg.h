@@ -13,6 +13,8 @@
 // thread inside a tick or a handler.
 #pragma once
 
+#include "settings/settingshistory.h"
+
 #include <QPixmap>
 #include <QWidget>
 
@@ -139,6 +141,8 @@ private:
 
     // Settings files.
     bool ChooseUploadFile(CSettingsImage& image);
+    // The connected recorder's settings history.
+    CSettingsHistory History() const;
     void RestorePower(bool bSwitchedOff);
 
     // Controls, in the page's declaration order.

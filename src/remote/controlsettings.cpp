@@ -1,7 +1,11 @@
 // The DVR Remote page's settings files: Download reads every setting and timer
 // program of the recorder into a 692-byte file; Upload writes a file's settings
 // to the recorder, which has to be off for that (the page switches it off and
-// on again around the upload when it was on).
+// on again around the upload when it was on). Before anything is switched
+// off, Upload reads the recorder's settings and shows what the file would
+// change, page by page; the operator may leave pages out. Every Download,
+// every Upload and the reading before it leave a dated copy in the
+// recorder's settings history.
 #include "remote/controldlg.h"
 
 #include "app/vx2200net.h"
@@ -11,6 +15,9 @@
 #include "platform/prompter.h"
 #include "platform/stringtable.h"
 #include "platform/waiter.h"
+#include "settings/settingsdiff.h"
+#include "settings/settingshistory.h"
+#include "settings/settingtexts.h"
 #include "widgets/fileselectdlg.h"
 #include "widgets/waitcursor.h"
 
@@ -26,6 +33,8 @@ constexpr int MODE_SETTINGS_COMPLETE = 4;
 constexpr int IDS_NOT_SETTING_FILE = 299;     // "Not a valid setting file."
 constexpr int IDS_FILE_NOT_EXIST = 308;       // "File is not exist."
 constexpr int UPLOAD_WAIT_MS = 2000;
+constexpr int IDS_NOT_READ = 2010;     // "The recorder's settings could not be read: nothing was uploaded."
+constexpr int IDS_OUT_OF_LIST = 2011;  // "The file holds values ... Upload them all the same?"
 const char* const DEFAULT_NAME = "vx2200setting";
 const char* const EXTENSION = "vxs";
 const char* const FILTER_TEXT = "VXS files (*.vxs)\x01*.vxs\x01"
@@ -53,6 +62,51 @@ void Message(const std::string& strText, MessageIcon icon)
     GetPrompter().MessageBox(strText, MESSAGE_CAPTION, icon, MessageButtons::Ok);
 }
 
+// What uploading file over the recorder's current settings changes, page by
+// page.
+CPrompter::UploadReview Review(const CSettingsImage& current, const CSettingsImage& file)
+{
+    CPrompter::UploadReview review;
+    for (int nPage = 0; nPage < CSettingTexts::PAGE_COUNT; ++nPage)
+        review.pages.push_back({CSettingTexts::PageCaption(nPage, CStringTable::CurrentLanguage()), {}, true});
+    const auto differences = CSettingsDiff::Compare(current, file, CStringTable::CurrentLanguage());
+    for (const CSettingDifference& d : differences)
+        review.pages[static_cast<std::size_t>(d.nPage)].lines.push_back(d.strSetting + ": " + d.strFrom + " -> " + d.strTo);
+    review.bNoDifference = differences.empty();
+    return review;
+}
+
+// A file whose values are outside what the pages offer is uploaded only when
+// the operator says so a second time.
+bool OutOfListAccepted(const CSettingsImage& file)
+{
+    const std::vector<std::string> out = CSettingsDiff::OutOfList(file, CStringTable::CurrentLanguage());
+    if (out.empty())
+        return true;
+    std::string strList;
+    for (const std::string& strLine : out)
+        strList += "\n" + strLine;
+    return GetPrompter().MessageBox(CStringTable::Format(IDS_OUT_OF_LIST, {strList}), MESSAGE_CAPTION,
+                                    MessageIcon::Warning, MessageButtons::YesNo)
+        == IDYES;
+}
+
+// The recorder's settings after an upload of the ticked pages of file.
+CSettingsImage Merged(const CSettingsImage& current, const CSettingsImage& file, const CPrompter::UploadReview& review)
+{
+    CSettingsImage merged = current;
+    for (int k = 0; k < CCommandTable::MENU_COUNT; ++k) {
+        const int nPage = CSettingTexts::PageOf(k);
+        if (nPage >= 0 && review.pages[static_cast<std::size_t>(nPage)].bUpload)
+            merged.SetValue(k, file.GetValue(k));
+    }
+    if (review.pages[CSettingTexts::TIMER_PAGE].bUpload) {
+        for (int p = 0; p < TimerProgram::PROGRAM_COUNT; ++p)
+            merged.Program(p) = file.Program(p);
+    }
+    return merged;
+}
+
 } // namespace
 
 void CControlDlg::OnDownload()
@@ -65,13 +119,41 @@ void CControlDlg::OnDownload()
     CSettingsImage image;
     if (m_pCtrl->ReadAllSettings(image) != CVX2200Ctrl::STATUS_OK)
         return; // a timer program could not be read: no file
+    History().Keep(image, CSettingsHistory::Kind::Download);
     // The whole file or nothing: an earlier file of that name survives a failure.
     if (!WriteFileAtomically(dlg.GetPathName(), image.Encode()))
         Message(FileWarning(), MessageIcon::Error);
 }
 
+CSettingsHistory CControlDlg::History() const
+{
+    const int nEntry = m_pApp ? m_pApp->GetConnected() : -1;
+    return CSettingsHistory(m_pApp ? m_pApp->GetDataDir() : std::string(), m_pApp ? m_pApp->GetEntryName(nEntry) : "",
+                            m_pApp ? m_pApp->GetEntryIP(nEntry) : "", m_pApp ? m_pApp->GetEntryPort(nEntry) : 0);
+}
+
 void CControlDlg::OnUpload()
 {
+    // The file, then what it would change: nothing is switched off before the
+    // operator has seen the differences and said to go on.
+    CSettingsImage image;
+    if (!ChooseUploadFile(image) || !m_pCtrl)
+        return;
+    CSettingsImage current;
+    {
+        CWaitCursor cursor;
+        if (m_pCtrl->ReadAllSettings(current) != CVX2200Ctrl::STATUS_OK) {
+            Message(std::string(CStringTable::Load(IDS_NOT_READ)), MessageIcon::Warning);
+            return;
+        }
+    }
+    CPrompter::UploadReview review = Review(current, image);
+    if (!GetPrompter().ReviewUpload(review) || !OutOfListAccepted(image))
+        return;
+    const bool bAnyPage = std::any_of(review.pages.begin(), review.pages.end(),
+                                      [](const CPrompter::UploadReview::Page& page) { return page.bUpload; });
+    if (!bAnyPage)
+        return;
     bool bSwitchedOff = false;
     const int s0 = m_nStatus[0];
     if (s0 == 1 || s0 == 2) {
@@ -82,18 +164,18 @@ void CControlDlg::OnUpload()
         PowerKey();
         bSwitchedOff = true;
     }
-    CSettingsImage image;
-    if (!ChooseUploadFile(image)) {
-        RestorePower(bSwitchedOff);
-        return;
-    }
+    CSettingsHistory history = History();
+    history.Keep(current, CSettingsHistory::Kind::BeforeUpload);
     {
         CWaitCursor cursor;
         WaitMilliseconds(UPLOAD_WAIT_MS);
         m_btnMenu->setEnabled(false);
-        if (m_pCtrl)
-            m_pCtrl->WriteAllSettings(image); // every setting is sent whatever the recorder answers
+        // Every setting of a ticked page is sent whatever the recorder answers.
+        m_pCtrl->WriteSettings(
+            image, [&](int k) { return review.pages[static_cast<std::size_t>(CSettingTexts::PageOf(k))].bUpload; },
+            review.pages[CSettingTexts::TIMER_PAGE].bUpload);
     }
+    history.Keep(Merged(current, image, review), CSettingsHistory::Kind::Upload);
     GetPrompter().Confirm(MODE_SETTINGS_COMPLETE);
     RestorePower(bSwitchedOff);
     m_btnMenu->setEnabled(true);

@@ -3,6 +3,7 @@
 #include "platform/fileutil.h"
 
 #include <algorithm>
+#include <tuple>
 #include <cerrno>
 #include <ctime>
 #include <dirent.h>
@@ -104,20 +105,34 @@ std::string CSettingsHistory::Keep(const CSettingsImage& image, Kind kind)
 
 std::vector<std::string> CSettingsHistory::List() const
 {
-    std::vector<std::string> names;
+    // The date and time lead every name; copies of one second are told apart
+    // by when they were written.
+    struct Copy {
+        std::string strStamp;
+        long long nWrittenNs = 0;
+        std::string strPath;
+    };
+    std::vector<Copy> copies;
     if (DIR* pDir = ::opendir(m_strFolder.c_str())) {
         while (const dirent* pEntry = ::readdir(pDir)) {
             const std::string strName = pEntry->d_name;
-            if (IsCopyName(strName))
-                names.push_back(strName);
+            struct stat st {};
+            if (!IsCopyName(strName) || ::fstatat(::dirfd(pDir), strName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0
+                || !S_ISREG(st.st_mode))
+                continue;
+            copies.push_back({strName.substr(0, STAMP_SIZE),
+                              static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec,
+                              m_strFolder + "/" + strName});
         }
         ::closedir(pDir);
     }
-    // The date and time lead every name: their order is the names' order.
-    std::sort(names.begin(), names.end());
-    for (std::string& strName : names)
-        strName = m_strFolder + "/" + strName;
-    return names;
+    std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
+        return std::tie(a.strStamp, a.nWrittenNs, a.strPath) < std::tie(b.strStamp, b.nWrittenNs, b.strPath);
+    });
+    std::vector<std::string> paths;
+    for (const Copy& copy : copies)
+        paths.push_back(copy.strPath);
+    return paths;
 }
 
 void CSettingsHistory::Prune()
@@ -127,7 +142,7 @@ void CSettingsHistory::Prune()
         return;
     const std::string strBefore = std::string("-") + KindName(Kind::BeforeUpload);
     const auto newestBefore = std::find_if(copies.rbegin(), copies.rend(), [&](const std::string& strPath) {
-        return strPath.find(strBefore) != std::string::npos;
+        return strPath.find(strBefore, strPath.rfind('/')) != std::string::npos;
     });
     const std::string strKeep = newestBefore != copies.rend() ? *newestBefore : std::string();
     std::size_t nExcess = copies.size() - static_cast<std::size_t>(MAX_COPIES);

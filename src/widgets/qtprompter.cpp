@@ -1,5 +1,7 @@
 #include "widgets/qtprompter.h"
 
+#include "widgets/uploadreviewdlg.h"
+
 #include "widgets/confirmdlg.h"
 #include "widgets/cursorlift.h"
 #include "widgets/printerchooser.h"
@@ -96,4 +98,14 @@ std::optional<int> CQtPrompter::ChooseScreen(const std::vector<std::string>& scr
         return std::nullopt;
     const int nChosen = static_cast<int>(items.indexOf(dlg.textValue()));
     return nChosen >= 0 ? std::optional<int>(nChosen) : std::nullopt;
+}
+
+bool CQtPrompter::ReviewUpload(UploadReview& review)
+{
+    CCursorLift lift;
+    CUploadReviewDlg dlg(review, QApplication::activeWindow());
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    review = dlg.Result();
+    return true;
 }

@@ -14,6 +14,8 @@ public:
     std::optional<std::string> ChooseFile(const FileRequest& request) override;
     // A list of the screens to choose from, the main window's chosen first.
     std::optional<int> ChooseScreen(const std::vector<std::string>& screens, int nDefault) override;
+    // The review of a settings upload (CUploadReviewDlg).
+    bool ReviewUpload(UploadReview& review) override;
     // qtfolderpicker.cpp
     std::optional<std::string> ChooseFolder(const std::string& strTitle, const std::string& strStart) override;
 };

@@ -1,0 +1,89 @@
+#include "widgets/uploadreviewdlg.h"
+
+#include "widgets/resstring.h"
+
+#include <QBrush>
+#include <QFont>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+QString Id(int nId)
+{
+    return QStringLiteral("id%1").arg(nId);
+}
+
+// "SETTING: FROM -> TO" with the new value standing out.
+QTreeWidgetItem* DifferenceItem(const std::string& strLine)
+{
+    auto* pItem = new QTreeWidgetItem(QStringList {QString::fromStdString(strLine)});
+    const std::size_t nArrow = strLine.rfind(" -> ");
+    if (nArrow != std::string::npos) {
+        pItem->setText(0, QString::fromStdString(strLine.substr(0, nArrow)));
+        pItem->setText(1, QString::fromStdString(strLine.substr(nArrow + 4)));
+        QFont bold = pItem->font(1);
+        bold.setBold(true);
+        pItem->setFont(1, bold);
+        pItem->setForeground(1, QBrush(QColor(0xB0, 0x10, 0x10)));
+    }
+    return pItem;
+}
+
+} // namespace
+
+CUploadReviewDlg::CUploadReviewDlg(const CPrompter::UploadReview& review, QWidget* pParent)
+    : QDialog(pParent), m_review(review)
+{
+    setObjectName(Id(IDD));
+    setModal(true);
+    setWindowTitle(LangText("Upload Settings to DVR", "設定をDVRへ送信"));
+    resize(720, 480);
+    auto* pSummary = new QLabel(this);
+    pSummary->setObjectName(Id(IDC_SUMMARY));
+    pSummary->setGeometry(16, 10, 688, 40);
+    pSummary->setWordWrap(true);
+    pSummary->setText(review.bNoDifference
+                          ? LangText("The file holds the settings the recorder has now: uploading changes nothing.",
+                                     "ファイルの設定はDVRの現在の設定と同じです。送信しても何も変わりません。")
+                          : LangText("Uploading changes these settings of the recorder (new values in red). "
+                                     "Untick a page to leave its settings as they are.",
+                                     "送信すると次の設定が変わります(新しい値は赤)。チェックを外したページの設定は変わりません。"));
+    m_pPages = new QTreeWidget(this);
+    m_pPages->setObjectName(Id(IDC_PAGES));
+    m_pPages->setGeometry(16, 56, 688, 360);
+    m_pPages->setColumnCount(2);
+    m_pPages->setHeaderLabels({LangText("Setting and value now", "設定と現在の値"), LangText("After the upload", "送信後")});
+    m_pPages->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_pPages->header()->setStretchLastSection(false);
+    m_pPages->header()->resizeSection(1, 220);
+    for (const CPrompter::UploadReview::Page& page : review.pages) {
+        auto* pPage = new QTreeWidgetItem(m_pPages, QStringList {QString::fromStdString(page.strCaption)});
+        pPage->setCheckState(0, page.bUpload ? Qt::Checked : Qt::Unchecked);
+        if (page.lines.empty())
+            pPage->setText(1, LangText("no change", "変更なし"));
+        for (const std::string& strLine : page.lines)
+            pPage->addChild(DifferenceItem(strLine));
+        pPage->setExpanded(true);
+    }
+    auto* pUpload = new QPushButton(review.bNoDifference ? LangText("Upload anyway", "それでも送信") : LangText("Upload", "送信"), this);
+    pUpload->setObjectName(Id(IDC_UPLOAD));
+    pUpload->setGeometry(488, 428, 104, 34);
+    auto* pCancel = new QPushButton(LangText("Cancel", "キャンセル"), this);
+    pCancel->setObjectName(Id(IDC_CANCEL));
+    pCancel->setGeometry(600, 428, 104, 34);
+    for (QPushButton* pButton : {pUpload, pCancel})
+        pButton->setAutoDefault(false);
+    connect(pUpload, &QPushButton::clicked, this, &QDialog::accept);
+    connect(pCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+CPrompter::UploadReview CUploadReviewDlg::Result() const
+{
+    CPrompter::UploadReview review = m_review;
+    for (int i = 0; i < m_pPages->topLevelItemCount() && static_cast<std::size_t>(i) < review.pages.size(); ++i)
+        review.pages[static_cast<std::size_t>(i)].bUpload = m_pPages->topLevelItem(i)->checkState(0) == Qt::Checked;
+    return review;
+}
