@@ -2,12 +2,17 @@
 
 #include "app/vx2200net.h"
 #include "link/vx2200ctrl.h"
+#include "platform/fileutil.h"
 #include "platform/scratchdir.h"
+#include "settings/settingsdiff.h"
+#include "settings/settingtexts.h"
+#include "widgets/uploadreviewdlg.h"
 #include "remote/controldlg.h"
 #include "remote/controltabctrl.h"
 #include "sim/recordersim.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QTabBar>
 #include <QTimer>
 
@@ -120,6 +125,49 @@ void BenchPages(std::ostream& out, CControlDlg& page, const std::function<bool()
     page.setUpdatesEnabled(true);
 }
 
+// Upload's review: from the file chosen to the differences shown (the file
+// read and decoded, the recorder read whole, the difference, the review
+// dialog made and shown) against the floor of the exchanges it needs, a
+// read-all.
+void BenchReview(std::ostream& out, CVX2200Ctrl& ctrl, const std::string& strFile)
+{
+    constexpr int ROUNDS = 30;
+    std::vector<double> floor;
+    std::vector<double> review;
+    std::vector<double> dialog;
+    for (int r = 0; r < ROUNDS; ++r) {
+        floor.push_back(TimeUs([&] {
+            CSettingsImage current;
+            return ctrl.ReadAllSettings(current) == CVX2200Ctrl::STATUS_OK;
+        }));
+        review.push_back(TimeUs([&] {
+            CSettingsImage file;
+            CSettingsImage current;
+            const auto bytes = ReadFileBytes(strFile, CSettingsImage::FILE_SIZE + 1);
+            if (!bytes || !file.Decode(*bytes) || ctrl.ReadAllSettings(current) != CVX2200Ctrl::STATUS_OK)
+                return false;
+            CPrompter::UploadReview shown;
+            for (int nPage = 0; nPage < CSettingTexts::PAGE_COUNT; ++nPage)
+                shown.pages.push_back({CSettingTexts::PageCaption(nPage, Language::English), {}, true});
+            for (const CSettingDifference& d : CSettingsDiff::Compare(current, file, Language::English))
+                shown.pages[static_cast<std::size_t>(d.nPage)].lines.push_back(CSettingsDiff::Line(d));
+            dialog.push_back(TimeUs([&] {
+                CUploadReviewDlg dlg(shown);
+                dlg.show();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+                return true;
+            }));
+            return true;
+        }));
+    }
+    char szLine[300];
+    std::snprintf(szLine, sizeof szLine,
+                  "remote upload review (file chosen to differences shown): median %.0f us, of which the dialog %.0f us; "
+                  "read-all floor %.0f us; ratio %.2f (goal <= 1.5)\n",
+                  Median(review), Median(dialog), Median(floor), Median(review) / std::max(1.0, Median(floor)));
+    out << szLine;
+}
+
 } // namespace
 
 void BenchRemote(std::ostream& out, const std::function<bool()>& fnRoundTrip)
@@ -155,6 +203,14 @@ void BenchRemote(std::ostream& out, const std::function<bool()>& fnRoundTrip)
         BenchPages(out, page, fnRoundTrip, false);
         BenchPages(out, page, fnRoundTrip, true);
         out << "remote goal: each ratio at most 1.50\n";
+        // A file of other values: every page has differences to show.
+        CSettingsImage file;
+        app.GetCtrl()->ReadAllSettings(file);
+        for (const int k : CVX2200Ctrl::TransferOrder())
+            file.SetValue(k, file.GetValue(k) == 0 ? 1 : 0);
+        const std::string strFile = dir.Path() + "other.vxs";
+        WriteFileAtomically(strFile, file.Encode());
+        BenchReview(out, *app.GetCtrl(), strFile);
     }
     app.DisconnectLink();
 }

@@ -165,3 +165,24 @@ TEST_F(TransferTest, WriteAllMakesEveryExchangeAndReportsTheFirstFailure)
     EXPECT_EQ(m_ctrl.WriteAllSettings(image), 3);
     EXPECT_EQ(Received().size(), 43u);
 }
+
+// A value no byte carries is never sent cut to its low byte (256 would go out
+// as 0, another value); the write of the pages asked for leaves the rest.
+TEST_F(TransferTest, WriteSettingsSendsOnlyWhatIsAskedAndNothingThatIsNoByte)
+{
+    m_sim.SetStatus({0, 0, 0, 0});
+    CSettingsImage image;
+    for (int k = 0; k < CCommandTable::MENU_COUNT; ++k)
+        image.SetValue(k, 0);
+    image.SetValue(7, 256); // RQ
+    image.SetValue(8, 1);   // RD
+    const int nQualityBefore = m_sim.GetSetting(7);
+    EXPECT_EQ(m_ctrl.WriteSettings(image, [](int k) { return k == 7 || k == 8; }, false), 3);
+    EXPECT_EQ(ReceivedCodes(), std::vector<std::string> {"MSRD"});
+    EXPECT_EQ(m_sim.GetSetting(7), nQualityBefore);
+    EXPECT_EQ(m_sim.GetSetting(8), 1);
+    TimerProgram wide;
+    wide.nField = {0, 2, 0, 0, 0x300, 9, 0, 17, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(m_ctrl.SetTimerProgram(wide), 3);
+    EXPECT_EQ(ReceivedCodes(), std::vector<std::string> {"MSRD"});
+}
