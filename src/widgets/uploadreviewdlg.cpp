@@ -28,6 +28,7 @@ QTreeWidgetItem* DifferenceItem(const std::string& strLine)
         bold.setBold(true);
         pItem->setFont(1, bold);
         pItem->setForeground(1, QBrush(QColor(0xB0, 0x10, 0x10)));
+        pItem->setToolTip(1, pItem->text(1));
     }
     return pItem;
 }
@@ -56,9 +57,9 @@ CUploadReviewDlg::CUploadReviewDlg(const CPrompter::UploadReview& review, QWidge
     m_pPages->setGeometry(16, 56, 688, 360);
     m_pPages->setColumnCount(2);
     m_pPages->setHeaderLabels({LangText("Setting and value now", "設定と現在の値"), LangText("After the upload", "送信後")});
-    m_pPages->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    m_pPages->header()->setStretchLastSection(false);
-    m_pPages->header()->resizeSection(1, 220);
+    // The new values take what the names leave: a timer program's line is long.
+    m_pPages->header()->setStretchLastSection(true);
+    m_pPages->header()->resizeSection(0, 290);
     for (const CPrompter::UploadReview::Page& page : review.pages) {
         auto* pPage = new QTreeWidgetItem(m_pPages, QStringList {QString::fromStdString(page.strCaption)});
         pPage->setCheckState(0, page.bUpload ? Qt::Checked : Qt::Unchecked);

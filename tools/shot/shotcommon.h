@@ -22,7 +22,8 @@ struct ShotOptions {
     int nOpen = 0;                  // the file viewer's thumbnail to open (1..60), 0 for none
     int nMenu = -1;                 // the remote page's setting page (0..8), -1 for the front panel
     std::string strDialog;          // the viewer's REC dialogs: "save" or "progress"; the file
-                                    // viewer's deletion question: "delete"
+                                    // viewer's deletion question: "delete"; the remote page's
+                                    // upload review: "review"
     int nStaleCamera = 0;           // the viewer: a camera that stops sending (1..16), 0 for none
     int nZoom = 0;                  // the viewer: the held picture zoomed this many times (2..8), 0 for none
 };

@@ -50,7 +50,8 @@ int Usage()
                          "                  [--stale 1..16] [--zoom 2..8]\n"
                          "       vx2200shot OUT.png --page remote [--menu 0..8] [--lang en|ja] [--seconds 1..60]\n"
                          "       vx2200shot OUT.png --page fileviewer [--camera 1..4] [--lang en|ja] [--open 1..60] [--print OUT.pdf]\n"
-                         "                          [--dialog delete]\n");
+                         "                          [--dialog delete]\n"
+                         "       vx2200shot OUT.png --page remote --dialog review\n");
     return 64;
 }
 
@@ -104,7 +105,8 @@ bool ParseArguments(int argc, char** argv, ShotOptions& options)
                 return false;
         } else if (strArg == "--dialog" && bValue) {
             options.strDialog = argv[++i];
-            if (options.strDialog != "save" && options.strDialog != "progress" && options.strDialog != "delete")
+            if (options.strDialog != "save" && options.strDialog != "progress" && options.strDialog != "delete"
+                && options.strDialog != "review")
                 return false;
         } else if (strArg == "--stale" && bValue) {
             if (!ParseInt(argv[++i], 1, 16, options.nStaleCamera))
@@ -120,9 +122,11 @@ bool ParseArguments(int argc, char** argv, ShotOptions& options)
             return false;
         }
     }
-    // The deletion question is the file viewer's; the REC dialogs are the viewer's.
+    // The deletion question is the file viewer's, Upload's review the remote
+    // page's; the REC dialogs are the viewer's.
     const bool bDialogFits = options.strDialog.empty()
-                             || (options.strDialog == "delete") == (options.strPage == "fileviewer");
+                             || ((options.strDialog == "delete") == (options.strPage == "fileviewer")
+                                 && (options.strDialog == "review") == (options.strPage == "remote"));
     // The marks and the zoom are the viewer's; the zoom needs the one-camera view.
     const bool bViewerOnly = (options.nStaleCamera == 0 && options.nZoom == 0) || options.strPage == "viewer";
     const bool bZoomFits = options.nZoom == 0 || options.nSplit == 1;
