@@ -68,8 +68,9 @@ std::string CSettingsHistory::FolderName(const std::string& strName, const std::
     const std::string strAddress = strIP + " " + std::to_string(nPort);
     std::string strFolder = strName.empty() ? strAddress : strName + " (" + strAddress + ")";
     std::replace_if(strFolder.begin(), strFolder.end(), IsUnsafe, '_');
-    if (strFolder.empty() || strFolder == "." || strFolder == "..")
-        strFolder = "_";
+    // A leading dot would hide the folder (and "." or ".." would leave it).
+    if (strFolder.empty() || strFolder[0] == '.')
+        strFolder.insert(strFolder.begin(), '_');
     return strFolder;
 }
 
