@@ -13,6 +13,8 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <climits>
+
 namespace {
 
 constexpr int SORT_ROLE = Qt::UserRole + 1;
