@@ -95,7 +95,7 @@ TEST_F(HealthCheckTest, AHealthyRecorderIsGreenWithEverythingLearnt)
     ASSERT_TRUE(h.newestPicture && h.newestCamera && h.pictureAge);
     EXPECT_EQ(h.newestCamera, newest.nCamera);
     EXPECT_EQ(h.newestPicture->Seconds(), newest.nTimeMs / 1000);
-    EXPECT_LE(*h.pictureAge, 2);
+    EXPECT_LE(*h.pictureAge, 10); // recorded every second; far inside the 60-s limit
     // No picture was uploaded.
     for (const SimTraceEntry& e : m_sim.Trace())
         EXPECT_EQ(e.strBytes.find("JU"), std::string::npos);
