@@ -19,10 +19,11 @@
 // store walk listing cameras of 1,000 and 20,000 date folders, per picture, and
 // the evidence export of a 10,000-picture event against reading, writing and
 // hashing each picture once (goal 1.5 or less), and its check against a bare
-// hash of the bundle (goal 1.2 or less).
+// hash of the bundle (goal 1.2 or less). Last the health sweep of 300 entries
+// with 16 jobs against its floor (goal 1.3 or less) and its memory.
 //
 //   vx2200bench [AREA ...]    AREA: link pictures jpeg viewer search remote
-//                             backup fileviewer walk export; none for all of them
+//                             backup fileviewer walk export sweep; none for all of them
 #include "backup_bench.h"
 #include "fileviewer_bench.h"
 #include "jpegdecode_bench.h"
@@ -33,6 +34,7 @@
 #include "viewer_bench.h"
 #include "export_bench.h"
 #include "walk_bench.h"
+#include "sweep_bench.h"
 #include "sim/recordersim.h"
 
 #include <QApplication>
@@ -221,10 +223,10 @@ bool BenchLink(CEchoPeer& echo, CVX2200Ctrl& ctrl, int nCpu)
 int main(int argc, char** argv)
 {
     static const std::set<std::string> kAreas {"link", "pictures", "jpeg", "viewer", "search", "remote", "backup",
-                                               "fileviewer", "walk", "export"};
+                                               "fileviewer", "walk", "export", "sweep"};
     for (int i = 1; i < argc; ++i) {
         if (!kAreas.count(argv[i])) {
-            std::fprintf(stderr, "usage: vx2200bench [link|pictures|jpeg|viewer|search|remote|backup|fileviewer|walk|export]...\n");
+            std::fprintf(stderr, "usage: vx2200bench [link|pictures|jpeg|viewer|search|remote|backup|fileviewer|walk|export|sweep]...\n");
             return 64;
         }
         g_areas.insert(argv[i]);
@@ -274,5 +276,8 @@ int main(int argc, char** argv)
     std::cout.flush();
     if (Wanted("export"))
         BenchExport(std::cout);
+    std::cout.flush();
+    if (Wanted("sweep"))
+        BenchSweep(std::cout);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "sim/recordersim.h"
 #include "sim/simpicture.h"
 #include "store/entryfile.h"
+#include "sweep/sweepstate.h"
 #include "store/filedbase.h"
 
 #include <chrono>
@@ -135,6 +136,18 @@ void FileSeeds(const std::string& strCorpus)
         0, 0, 0, 6,       // folder 5: date 2004_01_06
     };
     WriteSeed(strCorpus + "/storewalk", "small-tree", strTree);
+
+    // The sweep's state: one of the simulator's failure log as read, and one
+    // of an empty log.
+    CRecorderSim sim;
+    CVX2200Ctrl ctrl;
+    ctrl.SetAskToReconnect(false);
+    if (sim.Start() && ctrl.Connect("127.0.0.1", sim.Port()) == 0 && ctrl.ReadFailureLog() == 0) {
+        int nSlots = 0;
+        const LogRecord* pStore = ctrl.LogStore(LogRecord::FAILURE, nSlots);
+        WriteSeed(strCorpus + "/sweepstate", "log", CSweepState::FromLog(pStore, nSlots).Encode());
+    }
+    WriteSeed(strCorpus + "/sweepstate", "empty", CSweepState().Encode());
 }
 
 } // namespace

@@ -19,7 +19,7 @@ sh scripts/install-deps.sh cmake make clang libclang-rt-14-dev libjpeg62-turbo-d
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVX_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
 
-targets="answers picture log jpeg entry filedb settings storewalk manifest"
+targets="answers picture log jpeg entry filedb settings storewalk manifest sweepstate"
 findings=build-fuzz/findings
 mkdir -p "$findings"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"

@@ -2,7 +2,8 @@
 # Builds the Debian package (build-pkg/, optimised, without tests), checks it
 # with lintian, installs it with apt-get, starts the installed vx2200net on the
 # offscreen platform and vx2200ctl against the installed vx2200sim, checks the
-# man pages, the desktop entry and the icon, and removes the package again.
+# man pages, the desktop entry and the icon, the bash completions and the
+# AppStream metainfo, and removes the package again.
 # Needs root (or sudo) for apt-get.
 set -eu
 cd "$(dirname "$0")/.."
@@ -38,6 +39,11 @@ for program in $programs; do
     man -w $program >/dev/null || { echo "no man page for $program"; exit 1; }
 done
 desktop-file-validate /usr/share/applications/vx2200net.desktop
+for tool in vx2200ctl vx2200store; do
+    [ -f /usr/share/bash-completion/completions/$tool ] || { echo "no bash completion for $tool"; exit 1; }
+done
+appstreamcli validate --no-net /usr/share/metainfo/org.example.vx2200net.metainfo.xml >/dev/null ||
+    { echo "the installed AppStream metainfo does not validate"; exit 1; }
 [ -f /usr/share/icons/hicolor/48x48/apps/vx2200net.png ] || { echo "no icon"; exit 1; }
 [ -s /usr/share/vx2200net/nopicture.jpg ] || { echo "no nopicture.jpg"; exit 1; }
 

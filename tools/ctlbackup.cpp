@@ -11,6 +11,8 @@
 #include "store/provenance.h"
 #include "store/savecheck.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -168,9 +170,17 @@ CProvenance Provenance(CVX2200Ctrl& ctrl, const CBackupJob& job)
     return provenance;
 }
 
-void PrintSummary(const CBackupRun& run)
+void PrintSummary(const CBackupRun& run, bool bJson)
 {
     const bool bAny = run.SavedCount() > 0;
+    if (bJson) {
+        using json = nlohmann::json;
+        const json j = {{"saved", run.SavedCount()},
+                        {"first", bAny ? json(run.FirstSaved().Format()) : json(nullptr)},
+                        {"last", bAny ? json(run.LastSaved().Format()) : json(nullptr)}};
+        std::cout << j.dump() << "\n";
+        return;
+    }
     std::cout << "saved=" << run.SavedCount() << " first=" << (bAny ? run.FirstSaved().Format() : "none")
               << " last=" << (bAny ? run.LastSaved().Format() : "none") << "\n";
 }
@@ -256,7 +266,7 @@ int RunBackup(CVX2200Ctrl& ctrl, const CBackupJob& job)
     }
     // A run that saved nothing takes its event back.
     run.Conclude();
-    PrintSummary(run);
+    PrintSummary(run, job.bJson);
     if (run.HasFailed()) {
         std::cerr << "vx2200ctl: backup: a picture could not be written below " << run.EventFolder() << "\n";
         return EXIT_CANTCREAT;

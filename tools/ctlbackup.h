@@ -32,6 +32,7 @@ struct CBackupJob {
     std::string strProgDir; // filled by PrepareBackup
     std::string strRecorderAddress; // the recorder, for the record kept beside the pictures
     int nRecorderPort = 0;
+    bool bJson = false; // the summary as a JSON object {saved, first, last}
 };
 
 // The six arguments; an error text when they are not dates, times, a folder

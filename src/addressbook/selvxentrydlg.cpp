@@ -2,6 +2,7 @@
 
 #include "addressbook/chgvxentrydlg.h"
 #include "addressbook/flexgrid.h"
+#include "addressbook/healthdlg.h"
 #include "widgets/keyfilter.h"
 #include "widgets/resstring.h"
 #include "app/vx2200net.h"
@@ -86,13 +87,17 @@ void CSelVXEntryDlg::Build()
     m_pDelete = MakeButton(this, 1102, LangText("Delete", "削除"), 104);
     m_pConnect = MakeButton(this, 1311, LangText("Connect", "接続"), 160);
     m_pClose = MakeButton(this, 1316, LangText("Close", "閉じる"), 258);
+    // Not one of the dialog's own controls: in the free place between
+    // Connect and Close, so those keep their places.
+    m_pHealth = MakeButton(this, 2270, ResString(2201), 209);
     connect(m_pAdd, &QPushButton::clicked, this, &CSelVXEntryDlg::OnAdd);
     connect(m_pChange, &QPushButton::clicked, this, &CSelVXEntryDlg::OnChange);
     connect(m_pDelete, &QPushButton::clicked, this, &CSelVXEntryDlg::OnDelete);
     connect(m_pConnect, &QPushButton::clicked, this, &CSelVXEntryDlg::OnConnect);
     connect(m_pClose, &QPushButton::clicked, this, &CSelVXEntryDlg::OnClose);
+    connect(m_pHealth, &QPushButton::clicked, this, &CSelVXEntryDlg::OnHealth);
 
-    QWidget* order[] = {m_pGrid, m_pScroll, m_pAdd, m_pChange, m_pDelete, m_pConnect, m_pClose};
+    QWidget* order[] = {m_pGrid, m_pScroll, m_pAdd, m_pChange, m_pDelete, m_pConnect, m_pHealth, m_pClose};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
     for (QWidget* pWidget : order)
@@ -350,6 +355,13 @@ bool CSelVXEntryDlg::ConnectEntry(int nIndex)
 void CSelVXEntryDlg::OnConnect()
 {
     ConnectEntry(GetChosenIndex());
+}
+
+void CSelVXEntryDlg::OnHealth()
+{
+    CHealthDlg dlg(this);
+    if (dlg.exec() == QDialog::Accepted && dlg.GetChosenIndex() >= 0)
+        ConnectEntry(dlg.GetChosenIndex());
 }
 
 void CSelVXEntryDlg::OnClose()

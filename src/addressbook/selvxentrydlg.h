@@ -27,6 +27,9 @@ public:
     void OnDelete();
     void OnConnect();
     void OnClose();
+    // Opens the Recorder Health window; a recorder double-clicked there is
+    // connected to as Connect does.
+    void OnHealth();
     void OnVScroll(ScrollRequest request, int nPos = 0);
 
     // The Connect action for one address-book entry: probe, then connect.
@@ -59,6 +62,7 @@ private:
     QPushButton* m_pChange = nullptr;
     QPushButton* m_pDelete = nullptr;
     QPushButton* m_pConnect = nullptr;
+    QPushButton* m_pHealth = nullptr;
     QPushButton* m_pClose = nullptr;
     bool m_bSettingScroll = false;
 };

@@ -20,27 +20,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Waits until fd is ready for nEvents or the deadline has passed, in slices of
-// about 10 ms with painting served between them. True when ready (or when poll
-// reports an error or hang-up, which the next call will then show).
-bool WaitUntil(int fd, short nEvents, Clock::time_point deadline)
-{
-    for (;;) {
-        const auto nLeft = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (nLeft <= 0)
-            return false;
-        pollfd pfd {fd, nEvents, 0};
-        const int nSlice = static_cast<int>(std::min<long long>(nLeft, CVXSocket::SLICE_MS));
-        const int r = ::poll(&pfd, 1, nSlice);
-        if (r > 0)
-            return true;
-        if (r < 0 && errno != EINTR)
-            return true;
-        ServePaint();
-    }
-}
+using Clock = CVXSocket::Clock;
 
 Clock::time_point After(int nMilliseconds)
 {
@@ -48,6 +28,48 @@ Clock::time_point After(int nMilliseconds)
 }
 
 } // namespace
+
+// The earlier of a wait's own limit and the socket's deadline.
+Clock::time_point CVXSocket::Bounded(Clock::time_point deadline) const
+{
+    return m_deadline && *m_deadline < deadline ? *m_deadline : deadline;
+}
+
+int CVXSocket::StopReason() const
+{
+    if (m_pCancel && m_pCancel->load(std::memory_order_relaxed))
+        return ECANCELED;
+    if (m_deadline && Clock::now() >= *m_deadline)
+        return ETIMEDOUT;
+    return 0;
+}
+
+void CVXSocket::BetweenSlices()
+{
+    if (m_bServePaint)
+        ServePaint();
+}
+
+// Waits until the socket is ready for nEvents or the deadline has passed, in
+// slices of about 10 ms with painting served between them. True when ready (or
+// when poll reports an error or hang-up, which the next call will then show).
+bool CVXSocket::WaitUntil(short nEvents, Clock::time_point deadline)
+{
+    deadline = Bounded(deadline);
+    for (;;) {
+        const auto nLeft = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (nLeft <= 0 || StopReason() != 0)
+            return false;
+        pollfd pfd {m_hSocket, nEvents, 0};
+        const int nSlice = static_cast<int>(std::min<long long>(nLeft, CVXSocket::SLICE_MS));
+        const int r = ::poll(&pfd, 1, nSlice);
+        if (r > 0)
+            return true;
+        if (r < 0 && errno != EINTR)
+            return true;
+        BetweenSlices();
+    }
+}
 
 CVXSocket::~CVXSocket()
 {
@@ -81,16 +103,21 @@ bool CVXSocket::Connect(const std::string& strIP, int nPort)
         return false;
     }
     addr.sin_port = htons(static_cast<std::uint16_t>(nPort));
+    if (const int nStop = StopReason()) {
+        m_nLastError = nStop;
+        return false;
+    }
     if (::connect(m_hSocket, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0)
         return UseSlicedReceives();
     if (errno != EINPROGRESS) {
         m_nLastError = errno;
         return false;
     }
-    if (!WaitUntil(m_hSocket, POLLOUT, After(m_nConnectLimitMs))) {
+    if (!WaitUntil(POLLOUT, After(m_nConnectLimitMs))) {
         // Leave a fresh, unconnected socket rather than one still trying.
+        const int nStop = StopReason();
         Create();
-        m_nLastError = ETIMEDOUT;
+        m_nLastError = nStop == ECANCELED ? ECANCELED : ETIMEDOUT;
         return false;
     }
     int nError = 0;
@@ -173,6 +200,8 @@ int CVXSocket::SendAll(const unsigned char* pData, int nLength)
     while (nSent < nLength) {
         if (m_hSocket < 0)
             return ENOTSOCK;
+        if (const int nStop = StopReason())
+            return nStop;
         const ssize_t r = ::send(m_hSocket, pData + nSent, static_cast<std::size_t>(nLength - nSent),
                                  MSG_NOSIGNAL | MSG_DONTWAIT);
         if (r > 0) {
@@ -183,8 +212,8 @@ int CVXSocket::SendAll(const unsigned char* pData, int nLength)
             continue;
         if (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
             return errno;
-        if (!WaitUntil(m_hSocket, POLLOUT, deadline))
-            return ETIMEDOUT;
+        if (!WaitUntil(POLLOUT, deadline))
+            return StopReason() == ECANCELED ? ECANCELED : ETIMEDOUT;
     }
     return 0;
 }
@@ -195,16 +224,18 @@ int CVXSocket::SendAll(const unsigned char* pData, int nLength)
 // frame sent together take one read.
 int CVXSocket::ReceiveAll(unsigned char* pBuffer, int nLength)
 {
+    if (const int nStop = StopReason())
+        return nStop;
     int nGot = TakeReadAhead(pBuffer, nLength);
-    const auto deadline = After(RECEIVE_LIMIT_MS);
+    const auto deadline = Bounded(After(RECEIVE_LIMIT_MS));
     unsigned char byChunk[READ_AHEAD_SIZE];
     while (nGot < nLength) {
         if (m_hSocket < 0)
             return ENOTSOCK;
         // A connected socket blocks for at most one slice in recv, which saves
         // a poll per answer; any other waits in poll.
-        if (!m_bSliced && !WaitUntil(m_hSocket, POLLIN, deadline))
-            return ETIMEDOUT;
+        if (!m_bSliced && !WaitUntil(POLLIN, deadline))
+            return StopReason() == ECANCELED ? ECANCELED : ETIMEDOUT;
         const ssize_t r = ::recv(m_hSocket, byChunk, sizeof byChunk, 0);
         if (r == 0) {
             m_bPeerClosed = true;
@@ -213,10 +244,12 @@ int CVXSocket::ReceiveAll(unsigned char* pBuffer, int nLength)
         if (r < 0) {
             if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)
                 return errno;
+            if (const int nStop = StopReason())
+                return nStop;
             if (Clock::now() >= deadline)
                 return ETIMEDOUT;
             if (m_bSliced && errno != EINTR)
-                ServePaint();
+                BetweenSlices();
             continue;
         }
         const int nTake = std::min(static_cast<int>(r), nLength - nGot);

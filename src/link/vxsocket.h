@@ -14,6 +14,8 @@
 // to reconnect to, the quit request and whether to ask at all are handed in.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -88,6 +90,20 @@ public:
     // taken at the next connect). Only a fuzzer playing the recorder shortens it.
     void SetReceiveSlice(int nMilliseconds) { m_nReceiveSliceMs = nMilliseconds < 1 ? 1 : (nMilliseconds > SLICE_MS ? SLICE_MS : nMilliseconds); }
 
+    // Sockets used off the user-interface thread (the health sweep's): off,
+    // the socket never calls the paint hook while it waits (the hook serves
+    // the user-interface thread's windows and must run on no other thread).
+    void SetServePaint(bool bServe) { m_bServePaint = bServe; }
+    // When the flag is set, every wait of this socket ends at once, as a
+    // failure with ECANCELED, and nothing more is sent or received (checked
+    // between slices, so another thread can stop a waiting exchange).
+    void SetCancelFlag(const std::atomic<bool>* pCancel) { m_pCancel = pCancel; }
+    // No wait of this socket goes past the deadline: a connect, send or receive
+    // still waiting then fails with ETIMEDOUT, and once it has passed nothing
+    // more is sent or received. Bounds all exchanges of one recorder together.
+    using Clock = std::chrono::steady_clock;
+    void SetDeadline(std::optional<Clock::time_point> deadline) { m_deadline = deadline; }
+
     static bool IsLinkLost(int nError);
 
     // Set while a reconnection sequence runs, and for good once the quit request
@@ -95,11 +111,15 @@ public:
     int m_bReconnecting = 0;
 
 private:
+    bool WaitUntil(short nEvents, Clock::time_point deadline);
+    Clock::time_point Bounded(Clock::time_point deadline) const;
+    // 0 while waiting may go on, else the error that ends it.
+    int StopReason() const;
+    void BetweenSlices();
     bool UseSlicedReceives();
     int SendAll(const unsigned char* pData, int nLength);
     int ReceiveAll(unsigned char* pBuffer, int nLength);
     int TakeReadAhead(unsigned char* pBuffer, int nLength);
-    bool WaitFor(short nEvents, int nMilliseconds);
     bool RunReconnection();
     bool RetryAfterQuestion(const std::function<bool()>& fnAttempt);
     bool ConnectToTarget();
@@ -120,6 +140,9 @@ private:
     bool m_bQuitRequested = false;
     int m_nConnectLimitMs = DEFAULT_CONNECT_LIMIT_MS;
     int m_nReceiveSliceMs = SLICE_MS;
+    bool m_bServePaint = true;
+    const std::atomic<bool>* m_pCancel = nullptr;
+    std::optional<Clock::time_point> m_deadline;
     TargetFn m_fnTarget;
     QuitFn m_fnQuit;
 };

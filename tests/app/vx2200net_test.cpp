@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,14 +19,21 @@ protected:
     {
         return {m_dir / "Varnel/VX2200NET.conf", m_dir / "share/VX2200NET/", m_dir / "hPrevInstance.lock"};
     }
+    // Each file written gets a modification time of its own: Qt keeps the
+    // settings files it has read and takes a file of the same size and time
+    // for the same file, so two cases of equal length written within one
+    // clock tick ("StaleSeconds=3600", "StaleSeconds=3601") would read alike.
     void WriteSettings(const std::string& strBody)
     {
         CVX2200NETApp::CreateDirectoryPath(m_dir / "Varnel");
         WriteAll(m_dir / "Varnel/VX2200NET.conf", "[Setting]\n" + strBody);
+        const timespec times[2] = {{0, UTIME_OMIT}, {1000000000 + 10 * m_nWrites++, 0}};
+        ::utimensat(AT_FDCWD, (m_dir / "Varnel/VX2200NET.conf").c_str(), times, 0);
     }
     std::string EntryFile() const { return m_dir / "share/VX2200NET/Data/entry.txt"; }
 
     CTempDir m_dir;
+    int m_nWrites = 0;
 };
 
 } // namespace

@@ -21,9 +21,9 @@ struct ShotOptions {
     std::string strPrint;           // a PDF file to print the page into
     int nOpen = 0;                  // the file viewer's thumbnail to open (1..60), 0 for none
     int nMenu = -1;                 // the remote page's setting page (0..8), -1 for the front panel
-    std::string strDialog;          // the viewer's REC dialogs: "save" or "progress"; the file
-                                    // viewer's deletion question: "delete"; the remote page's
-                                    // upload review: "review"
+    std::string strDialog;          // the viewer's REC dialogs: "save" or "progress"; "health", the
+                                    // Recorder Health window; the file viewer's deletion question:
+                                    // "delete"; the remote page's upload review: "review"
     int nStaleCamera = 0;           // the viewer: a camera that stops sending (1..16), 0 for none
     int nZoom = 0;                  // the viewer: the held picture zoomed this many times (2..8), 0 for none
 };
@@ -48,3 +48,5 @@ int SaveShot(QWidget& window, const std::string& strOut);
 int ShootViewer(const ShotOptions& options, CRecorderSim& sim); // the viewer and the search page, printing
 int ShootRemote(const ShotOptions& options, CRecorderSim& sim);
 int ShootFileViewer(const ShotOptions& options, CRecorderSim& sim, const std::string& strScratch);
+// The Recorder Health window after its sweep (--dialog health).
+int ShootHealth(const ShotOptions& options, CRecorderSim& sim);

@@ -46,7 +46,7 @@ namespace {
 int Usage()
 {
     std::fprintf(stderr, "usage: vx2200shot OUT.png [--split 1|4|9|16] [--camera 1..16] [--lang en|ja] "
-                         "[--seconds 1..60] [--page viewer|search] [--print OUT.pdf] [--dialog save|progress]\n"
+                         "[--seconds 1..60] [--page viewer|search] [--print OUT.pdf] [--dialog save|progress|health]\n"
                          "                  [--stale 1..16] [--zoom 2..8]\n"
                          "       vx2200shot OUT.png --page remote [--menu 0..8] [--lang en|ja] [--seconds 1..60]\n"
                          "       vx2200shot OUT.png --page fileviewer [--camera 1..4] [--lang en|ja] [--open 1..60] [--print OUT.pdf]\n"
@@ -106,7 +106,7 @@ bool ParseArguments(int argc, char** argv, ShotOptions& options)
         } else if (strArg == "--dialog" && bValue) {
             options.strDialog = argv[++i];
             if (options.strDialog != "save" && options.strDialog != "progress" && options.strDialog != "delete"
-                && options.strDialog != "review")
+                && options.strDialog != "review" && options.strDialog != "health")
                 return false;
         } else if (strArg == "--stale" && bValue) {
             if (!ParseInt(argv[++i], 1, 16, options.nStaleCamera))
@@ -122,11 +122,7 @@ bool ParseArguments(int argc, char** argv, ShotOptions& options)
             return false;
         }
     }
-    // The deletion question is the file viewer's, Upload's review the remote
-    // page's; the REC dialogs are the viewer's.
-    const bool bDialogFits = options.strDialog.empty()
-                             || ((options.strDialog == "delete") == (options.strPage == "fileviewer")
-                                 && (options.strDialog == "review") == (options.strPage == "remote"));
+                && options.strDialog != "review" && options.strDialog != "health")
     // The marks and the zoom are the viewer's; the zoom needs the one-camera view.
     const bool bViewerOnly = (options.nStaleCamera == 0 && options.nZoom == 0) || options.strPage == "viewer";
     const bool bZoomFits = options.nZoom == 0 || options.nSplit == 1;
@@ -143,6 +139,9 @@ int Run(const ShotOptions& options)
     }
     CRecorderSim::Options simOptions;
     simOptions.start = SimDateTime {2024, 5, 17, 10, 30, 0};
+    // The health sweep compares the recorder's clock with the PC's.
+    if (options.strDialog == "health")
+        simOptions.start = SimDateTime::LocalNow();
     simOptions.nTraceKeep = 16;
     CRecorderSim sim(simOptions);
     if (!sim.Start()) {
@@ -161,6 +160,8 @@ int Run(const ShotOptions& options)
         return 1;
     }
     app.AddEntry("Demo DVR", "127.0.0.1", sim.Port());
+    if (options.strDialog == "health")
+        return ShootHealth(options, sim);
     if (options.strPage == "fileviewer")
         return ShootFileViewer(options, sim, dir.Path());
     if (options.strPage == "remote")
