@@ -122,7 +122,11 @@ bool ParseArguments(int argc, char** argv, ShotOptions& options)
             return false;
         }
     }
-                && options.strDialog != "review" && options.strDialog != "health")
+    // The deletion question is the file viewer's, Upload's review the remote
+    // page's; the REC dialogs are the viewer's; the Health window stands alone.
+    const bool bDialogFits = options.strDialog.empty() || options.strDialog == "health"
+                             || ((options.strDialog == "delete") == (options.strPage == "fileviewer")
+                                 && (options.strDialog == "review") == (options.strPage == "remote"));
     // The marks and the zoom are the viewer's; the zoom needs the one-camera view.
     const bool bViewerOnly = (options.nStaleCamera == 0 && options.nZoom == 0) || options.strPage == "viewer";
     const bool bZoomFits = options.nZoom == 0 || options.nSplit == 1;
