@@ -11,7 +11,7 @@ bool IsOption(const std::string& str)
 
 bool CCtlCommandLine::IsBookCommand(const std::string& strCommand)
 {
-    return strCommand == "sweep" || strCommand == "names";
+    return strCommand == "sweep" || strCommand == "names" || strCommand == "diff" || strCommand == "history";
 }
 
 std::string CCtlCommandLine::Parse(const std::vector<std::string>& words)
@@ -57,6 +57,16 @@ std::string CCtlCommandLine::Parse(const std::vector<std::string>& words)
                 strJobs = words[++i];
             else
                 return "--jobs needs a number";
+        } else if (w == "--pages" || w.compare(0, 8, "--pages=") == 0) {
+            bPagesGiven = true;
+            if (w != "--pages")
+                strPages = w.substr(8);
+            else if (i + 1 < words.size())
+                strPages = words[++i];
+            else
+                return "--pages needs a list of pages";
+        } else if (w == "--force") {
+            bForce = true;
         } else if (w == "--names") {
             bNamesGiven = true;
             while (i + 1 < words.size() && !IsOption(words[i + 1]))
@@ -76,5 +86,7 @@ std::string CCtlCommandLine::CheckOptions(bool bTakesJson) const
         return strCommand + " takes no --json";
     if ((bJobsGiven || bNamesGiven) && strCommand != "sweep")
         return std::string(bJobsGiven ? "--jobs" : "--names") + " belongs to sweep";
+    if ((bPagesGiven || bForce) && strCommand != "upload")
+        return std::string(bPagesGiven ? "--pages" : "--force") + " belongs to upload";
     return {};
 }

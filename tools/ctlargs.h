@@ -4,6 +4,8 @@
 //   vx2200ctl @NAME COMMAND [ARGS]          (a recorder by its address-book name)
 //   vx2200ctl sweep [--json] [--jobs N] [--names NAME...]
 //   vx2200ctl names [--json]
+//   vx2200ctl diff FILE1 FILE2 [--json]     (two settings files, no recorder)
+//   vx2200ctl history @NAME | HOST PORT [--json]
 //
 // Options may stand anywhere after the command word (before it they are a
 // usage error); "--" ends them, so an argument may itself start with "--".
@@ -23,8 +25,11 @@ struct CCtlCommandLine {
     std::string strJobs;
     bool bNamesGiven = false;
     std::vector<std::string> names;
+    bool bPagesGiven = false; // upload --pages LIST
+    std::string strPages;
+    bool bForce = false;      // upload --force
 
-    // The commands that name no recorder.
+    // The commands that stand first, before any recorder.
     static bool IsBookCommand(const std::string& strCommand);
 
     // An error text, empty when the words form a command line.

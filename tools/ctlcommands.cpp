@@ -1,5 +1,7 @@
 #include "ctlcommands.h"
 
+#include "ctlsettings.h"
+
 #include "image/vximage.h"
 #include "link/vx2200ctrl.h"
 #include "platform/fileutil.h"
@@ -237,29 +239,6 @@ int RunLog(CVX2200Ctrl& ctrl, const Invocation& inv)
     return 0;
 }
 
-int RunDownload(CVX2200Ctrl& ctrl, const Invocation& inv)
-{
-    CSettingsImage image;
-    std::vector<int> failed;
-    if (const int n = ctrl.ReadAllSettings(image, &failed))
-        return Fail("download", n);
-    for (const int k : failed)
-        std::cerr << "vx2200ctl: download: MV" << CCommandTable::MenuSuffix(k) << " not read, stored as "
-                  << CSettingsImage::NO_VALUE << "\n";
-    if (!WriteFileAtomically(inv.args[0], image.Encode())) {
-        std::cerr << "vx2200ctl: " << inv.args[0] << ": cannot be written\n";
-        return EXIT_CANTCREAT;
-    }
-    return 0;
-}
-
-int RunUpload(CVX2200Ctrl& ctrl, const Invocation& inv)
-{
-    if (const int n = ctrl.WriteAllSettings(inv.upload))
-        return Fail("upload", n);
-    return 0;
-}
-
 // picture MOVE [YYYY-MM-DD hh:mm:ss] OUT.jpg: the move, the time for move 0
 // and the output file, from the arguments.
 struct PictureArgs {
@@ -355,7 +334,9 @@ const std::vector<CommandDef> kCommands = {
     {"set-timer", 15, "set-timer N F0 .. F13", RunSetTimer},
     {"log", 1, "log rec|alarm|failure [--json]", RunLog, -1, true},
     {"download", 1, "download FILE", RunDownload},
-    {"upload", 1, "upload FILE", RunUpload},
+    {"upload", 1, "upload FILE [--pages PAGE,..] [--force]", RunUpload},
+    {"diff", 1, "diff FILE [--json]", RunDiff, -1, true},
+    {"history", 0, "history [--json]", RunHistory, -1, true, true},
     {"picture", 2, "picture MOVE [YYYY-MM-DD hh:mm:ss] OUT.jpg [--json]", RunPicture, 4, true},
     {"backup", CBackupJob::ARG_COUNT, "backup START_DATE START_TIME END_DATE END_TIME FOLDER EVENT [--json]",
      [](CVX2200Ctrl& c, const Invocation& inv) {
@@ -367,25 +348,6 @@ const std::vector<CommandDef> kCommands = {
      },
      -1, true},
 };
-
-// Reads the file of an upload; 0 or the exit status of the failure.
-int LoadUpload(Invocation& inv)
-{
-    const std::string& strPath = inv.args[0];
-    const auto bytes = ReadFileBytes(strPath, CSettingsImage::FILE_SIZE + 1);
-    if (!bytes) {
-        std::cerr << "vx2200ctl: " << strPath << ": cannot be read\n";
-        return EXIT_NOINPUT;
-    }
-    if (!inv.upload.Decode(*bytes)) {
-        std::cerr << "vx2200ctl: " << strPath << ": not a settings file (" << bytes->size()
-                  << (bytes->size() > CSettingsImage::FILE_SIZE ? " or more" : "") << " bytes, "
-                  << CSettingsImage::FILE_SIZE << " expected); nothing sent\n";
-        return EXIT_DATAERR;
-    }
-    return 0;
-}
-
 
 } // namespace
 
@@ -455,10 +417,6 @@ std::string CheckArgs(const std::string& strCommand, const Args& a)
 
 int Prepare(Invocation& inv)
 {
-    if (inv.strCommand == "upload") {
-        if (const int nExit = LoadUpload(inv))
-            return nExit;
-    }
     if (inv.strCommand == "backup") {
         ParseBackupArgs(inv.args, inv.backup);
         if (const int nExit = PrepareBackup(inv.backup))

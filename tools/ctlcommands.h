@@ -6,6 +6,7 @@
 
 #include "ctlbackup.h"
 #include "link/settingsimage.h"
+#include "settings/pageselection.h"
 
 #include <functional>
 #include <string>
@@ -24,12 +25,15 @@ using Args = std::vector<std::string>;
 
 struct Invocation {
     std::string strHost; // as given (or the address-book name's address)
+    std::string strName; // the address-book name of @NAME, or empty
     std::string strIP;
     int nPort = 0;
     std::string strCommand;
     Args args;
     bool bJson = false;
-    CSettingsImage upload; // the file of an upload, read before connecting
+    CSettingsImage upload; // the file of an upload or diff, read before connecting
+    CPageSelection pages;  // the pages an upload writes (--pages)
+    bool bForce = false;   // upload --force
     CBackupJob backup;     // a backup, checked before connecting
 };
 
@@ -40,6 +44,7 @@ struct CommandDef {
     std::function<int(CVX2200Ctrl&, const Invocation&)> fnRun;
     int nOtherArgs = -1; // a second argument count the command takes
     bool bJson = false;  // takes --json
+    bool bNoLink = false; // runs without connecting (history)
 };
 
 // The command of a name, or nullptr.

@@ -68,13 +68,6 @@ std::uint8_t LowByte(int n)
     return static_cast<std::uint8_t>(n & 0xFF);
 }
 
-// Whether a value is one byte: as sent (0..255) or as read back widened
-// (-128..-1 for 0x80..0xFF).
-bool FitsByte(int n)
-{
-    return n >= -128 && n <= 255;
-}
-
 bool IsPictureCode(const std::uint8_t* pAnswer, char chSecond)
 {
     return pAnswer[2] == 'J' && pAnswer[3] == static_cast<std::uint8_t>(chSecond);
@@ -291,6 +284,11 @@ int CVX2200Ctrl::GetDateTime(int& nYear, int& nMonth, int& nDay, int& nHour, int
         nSecond = a[PARAM + 6];
     }
     return Finish(nResult);
+}
+
+bool CVX2200Ctrl::FitsByte(int n)
+{
+    return n >= -128 && n <= 255;
 }
 
 int CVX2200Ctrl::SetTimerProgram(const TimerProgram& program)

@@ -106,6 +106,9 @@ public:
     // when bPrograms. A value no byte carries (above 255 or below -128) is
     // not sent: its exchange fails with 3.
     int WriteSettings(const CSettingsImage& image, const std::function<bool(int k)>& fnWanted, bool bPrograms);
+    // Whether a value is one byte: as sent (0..255) or as read back widened
+    // (-128..-1 for 0x80..0xFF).
+    static bool FitsByte(int n);
     // The order in which the one-byte settings are read and written.
     static const std::array<int, CSettingsImage::SETTING_COUNT>& TransferOrder();
 

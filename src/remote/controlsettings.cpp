@@ -15,6 +15,7 @@
 #include "platform/prompter.h"
 #include "platform/stringtable.h"
 #include "platform/waiter.h"
+#include "settings/pageselection.h"
 #include "settings/settingsdiff.h"
 #include "settings/settingshistory.h"
 #include "settings/settingtexts.h"
@@ -78,9 +79,9 @@ CPrompter::UploadReview Review(const CSettingsImage& current, const CSettingsIma
 
 // A file whose values are outside what the pages offer is uploaded only when
 // the operator says so a second time.
-bool OutOfListAccepted(const CSettingsImage& file)
+bool OutOfListAccepted(const CSettingsImage& file, const CPageSelection& selection)
 {
-    const std::vector<std::string> out = CSettingsDiff::OutOfList(file, CStringTable::CurrentLanguage());
+    const std::vector<std::string> out = CSettingsDiff::OutOfList(file, CStringTable::CurrentLanguage(), selection);
     if (out.empty())
         return true;
     std::string strList;
@@ -91,20 +92,13 @@ bool OutOfListAccepted(const CSettingsImage& file)
         == IDYES;
 }
 
-// The recorder's settings after an upload of the ticked pages of file.
-CSettingsImage Merged(const CSettingsImage& current, const CSettingsImage& file, const CPrompter::UploadReview& review)
+// The pages the operator left ticked.
+CPageSelection Ticked(const CPrompter::UploadReview& review)
 {
-    CSettingsImage merged = current;
-    for (int k = 0; k < CCommandTable::MENU_COUNT; ++k) {
-        const int nPage = CSettingTexts::PageOf(k);
-        if (nPage >= 0 && review.pages[static_cast<std::size_t>(nPage)].bUpload)
-            merged.SetValue(k, file.GetValue(k));
-    }
-    if (review.pages[CSettingTexts::TIMER_PAGE].bUpload) {
-        for (int p = 0; p < TimerProgram::PROGRAM_COUNT; ++p)
-            merged.Program(p) = file.Program(p);
-    }
-    return merged;
+    CPageSelection selection;
+    for (std::size_t nPage = 0; nPage < review.pages.size(); ++nPage)
+        selection.Choose(static_cast<int>(nPage), review.pages[nPage].bUpload);
+    return selection;
 }
 
 } // namespace
@@ -148,11 +142,10 @@ void CControlDlg::OnUpload()
         }
     }
     CPrompter::UploadReview review = Review(current, image);
-    if (!GetPrompter().ReviewUpload(review) || !OutOfListAccepted(image))
+    if (!GetPrompter().ReviewUpload(review))
         return;
-    const bool bAnyPage = std::any_of(review.pages.begin(), review.pages.end(),
-                                      [](const CPrompter::UploadReview::Page& page) { return page.bUpload; });
-    if (!bAnyPage)
+    const CPageSelection selection = Ticked(review);
+    if (!selection.Any() || !OutOfListAccepted(image, selection))
         return;
     bool bSwitchedOff = false;
     const int s0 = m_nStatus[0];
@@ -172,10 +165,9 @@ void CControlDlg::OnUpload()
         m_btnMenu->setEnabled(false);
         // Every setting of a ticked page is sent whatever the recorder answers.
         m_pCtrl->WriteSettings(
-            image, [&](int k) { return review.pages[static_cast<std::size_t>(CSettingTexts::PageOf(k))].bUpload; },
-            review.pages[CSettingTexts::TIMER_PAGE].bUpload);
+            image, [&selection](int k) { return selection.Wants(k); }, selection.Programs());
     }
-    history.Keep(Merged(current, image, review), CSettingsHistory::Kind::Upload);
+    history.Keep(selection.Merged(current, image), CSettingsHistory::Kind::Upload);
     GetPrompter().Confirm(MODE_SETTINGS_COMPLETE);
     RestorePower(bSwitchedOff);
     m_btnMenu->setEnabled(true);

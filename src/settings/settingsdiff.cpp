@@ -63,16 +63,16 @@ std::string CSettingsDiff::Line(const CSettingDifference& d)
     return d.strPage + " / " + d.strSetting + ": " + d.strFrom + " -> " + d.strTo;
 }
 
-std::vector<std::string> CSettingsDiff::OutOfList(const CSettingsImage& image, Language lang)
+std::vector<std::string> CSettingsDiff::OutOfList(const CSettingsImage& image, Language lang, const CPageSelection& pages)
 {
     std::vector<std::string> out;
     for (const int k : SettingsInTabOrder()) {
         const int nValue = image.GetValue(k);
-        if (!CSettingTexts::InList(k, nValue, Mirroring(image)))
+        if (pages.Wants(k) && !CSettingTexts::InList(k, nValue, Mirroring(image)))
             out.push_back(CSettingTexts::PageCaption(CSettingTexts::PageOf(k), lang) + " / " + CSettingTexts::Caption(k, lang)
                           + ": " + std::to_string(nValue));
     }
-    for (int p = 0; p < TimerProgram::PROGRAM_COUNT; ++p) {
+    for (int p = 0; pages.Programs() && p < TimerProgram::PROGRAM_COUNT; ++p) {
         if (!CTimerRowText::InList(image.Program(p)))
             out.push_back(CSettingTexts::PageCaption(CSettingTexts::TIMER_PAGE, lang) + " / " + ProgramName(p) + ": "
                           + CTimerRowText::Line(image.Program(p), lang));

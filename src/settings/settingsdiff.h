@@ -8,6 +8,7 @@
 #pragma once
 
 #include "link/settingsimage.h"
+#include "pageselection.h"
 #include "platform/stringtable.h"
 
 #include <string>
@@ -31,8 +32,10 @@ public:
     static std::string Line(const CSettingDifference& difference);
     // The settings and programs of an image holding a value outside what the
     // pages offer ("PAGE / SETTING: VALUE", the value as its number or as the
-    // program's line); empty when every value is one of its list.
-    static std::vector<std::string> OutOfList(const CSettingsImage& image, Language lang);
+    // program's line); empty when every value is one of its list. Only the
+    // pages chosen are looked at.
+    static std::vector<std::string> OutOfList(const CSettingsImage& image, Language lang,
+                                              const CPageSelection& pages = CPageSelection());
     // Whether the image's disk mode is mirroring (the remaining-time list
     // depends on it).
     static bool Mirroring(const CSettingsImage& image);

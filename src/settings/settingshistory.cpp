@@ -3,6 +3,7 @@
 #include "platform/fileutil.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <tuple>
 #include <cerrno>
 #include <ctime>
@@ -59,7 +60,7 @@ bool WriteNew(const std::string& strPath, const std::string& strBytes)
 
 CSettingsHistory::CSettingsHistory(const std::string& strDataDir, const std::string& strName,
                                    const std::string& strIP, int nPort)
-    : m_strFolder(strDataDir + FOLDER + "/" + FolderName(strName, strIP, nPort))
+    : m_strFolder(strDataDir.empty() ? std::string() : strDataDir + FOLDER + "/" + FolderName(strName, strIP, nPort))
 {
 }
 
@@ -86,8 +87,10 @@ const char* CSettingsHistory::KindName(Kind kind)
 
 std::string CSettingsHistory::Keep(const CSettingsImage& image, Kind kind)
 {
-    ::mkdir(m_strFolder.substr(0, m_strFolder.rfind('/')).c_str(), 0755);
-    ::mkdir(m_strFolder.c_str(), 0755);
+    if (m_strFolder.empty())
+        return std::string(); // no data folder: never a folder relative to wherever we run
+    std::error_code error;
+    std::filesystem::create_directories(m_strFolder, error);
     if (!IsDirectory(m_strFolder))
         return std::string();
     const std::string strBase = m_strFolder + "/" + NowStamp() + "-" + KindName(kind);

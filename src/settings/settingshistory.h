@@ -23,7 +23,7 @@ public:
 
     enum class Kind { Download, BeforeUpload, Upload };
 
-    // strDataDir ends with '/'.
+    // strDataDir ends with '/'; an empty one keeps nothing.
     CSettingsHistory(const std::string& strDataDir, const std::string& strName, const std::string& strIP, int nPort);
 
     // "NAME (IP PORT)", or "IP PORT" without a name, made safe.

@@ -33,7 +33,7 @@ expect() {
     fi
 }
 
-expect 'names\nsweep\n@Demo\\ DVR' vx2200ctl ''
+expect 'diff\nhistory\nnames\nsweep\n@Demo\\ DVR' vx2200ctl ''
 expect '@Demo\\ DVR' vx2200ctl '@D'
 expect '@Demo\\ DVR' vx2200ctl '@Demo\ D'
 expect 'sweep' vx2200ctl 'sw'
@@ -50,6 +50,11 @@ expect '--jobs\n--json' vx2200ctl sweep '--j'
 expect '16' vx2200ctl sweep --jobs '1'
 expect 'Demo\\ DVR' vx2200ctl sweep --names 'De'
 expect '--json' vx2200ctl names '--'
+expect '@Demo\\ DVR' vx2200ctl history '@'
+expect '--force\n--pages' vx2200ctl '@Demo\ DVR' upload f.vxs '--'
+expect 'recording' vx2200ctl '@Demo\ DVR' upload f.vxs --pages 'rec'
+expect 'display,time\ndisplay,timer' vx2200ctl '@Demo\ DVR' upload f.vxs --pages 'display,t'
+expect 'diff' vx2200ctl 127.0.0.1 8001 'di'
 expect 'delete' vx2200store 'de'
 expect 'export' vx2200store 'ex'
 expect '--dry-run' vx2200store import '--d'

@@ -317,6 +317,17 @@ TEST_F(SettingsFileTest, UploadRefusalsBeforeAnythingIsSwitchedOff)
         << m_prompter.Asks()[2].strText;
     EXPECT_EQ(ReceivedCodes(), ReadAllCodes());
 
+    // With its page unticked the odd value is not asked about: the next
+    // question is the power one (left unanswered here, so nothing is sent).
+    m_prompter.Clear();
+    m_sim.ClearTrace();
+    m_prompter.AnswerFile(m_dir / "odd.vxs");
+    m_prompter.AnswerReview(std::vector<int> {3}); // Recording
+    Click(CControlDlg::IDC_UPLOAD);
+    ASSERT_EQ(m_prompter.Asks().size(), 3u);
+    EXPECT_EQ(m_prompter.Asks()[2].strText.find("PICTURE QUALITY"), std::string::npos) << m_prompter.Asks()[2].strText;
+    EXPECT_EQ(ReceivedCodes(), ReadAllCodes());
+
     m_prompter.Clear();
     m_sim.ClearTrace();
     m_sim.SetFault("MVTM", SimFault::Refuse);

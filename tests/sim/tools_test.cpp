@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <poll.h>
@@ -36,7 +37,19 @@ protected:
         options.start = SimDateTime {2004, 3, 15, 8, 5, 0};
         return options;
     }
-    void SetUp() override { ASSERT_TRUE(m_sim.Start()); }
+    // The tool keeps a settings history in the program folder: one of the
+    // test's own, never the user's.
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_sim.Start());
+        ::setenv("XDG_CONFIG_HOME", (m_home / "config").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (m_home / "data").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        ::unsetenv("XDG_CONFIG_HOME");
+        ::unsetenv("XDG_DATA_HOME");
+    }
     RunResult Ctl(const std::vector<std::string>& args)
     {
         std::vector<std::string> all {VX2200CTL_PATH, "127.0.0.1", std::to_string(m_sim.Port())};
@@ -45,6 +58,7 @@ protected:
     }
 
     CRecorderSim m_sim;
+    CTempDir m_home;
 };
 
 } // namespace
