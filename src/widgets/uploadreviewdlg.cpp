@@ -24,13 +24,24 @@ QTreeWidgetItem* DifferenceItem(const std::string& strLine)
     if (nArrow != std::string::npos) {
         pItem->setText(0, QString::fromStdString(strLine.substr(0, nArrow)));
         pItem->setText(1, QString::fromStdString(strLine.substr(nArrow + 4)));
-        QFont bold = pItem->font(1);
-        bold.setBold(true);
-        pItem->setFont(1, bold);
-        pItem->setForeground(1, QBrush(QColor(0xB0, 0x10, 0x10)));
         pItem->setToolTip(1, pItem->text(1));
     }
     return pItem;
+}
+
+// A ticked page's new values in bold red; an unticked page's struck through in
+// grey, since they stay as they are on the recorder.
+void ShowPageTicked(QTreeWidgetItem* pPage)
+{
+    const bool bTicked = pPage->checkState(0) == Qt::Checked;
+    for (int i = 0; i < pPage->childCount(); ++i) {
+        QTreeWidgetItem* pItem = pPage->child(i);
+        QFont font = pItem->font(1);
+        font.setBold(bTicked);
+        font.setStrikeOut(!bTicked);
+        pItem->setFont(1, font);
+        pItem->setForeground(1, bTicked ? QBrush(QColor(0xB0, 0x10, 0x10)) : QBrush(Qt::gray));
+    }
 }
 
 } // namespace
@@ -68,7 +79,12 @@ CUploadReviewDlg::CUploadReviewDlg(const CPrompter::UploadReview& review, QWidge
         for (const std::string& strLine : page.lines)
             pPage->addChild(DifferenceItem(strLine));
         pPage->setExpanded(true);
+        ShowPageTicked(pPage);
     }
+    connect(m_pPages, &QTreeWidget::itemChanged, this, [](QTreeWidgetItem* pItem, int nColumn) {
+        if (nColumn == 0 && pItem->parent() == nullptr)
+            ShowPageTicked(pItem);
+    });
     auto* pUpload = new QPushButton(review.bNoDifference ? LangText("Upload anyway", "それでも送信") : LangText("Upload", "送信"), this);
     pUpload->setObjectName(Id(IDC_UPLOAD));
     pUpload->setGeometry(488, 428, 104, 34);
