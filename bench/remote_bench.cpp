@@ -129,13 +129,12 @@ void BenchPages(std::ostream& out, CControlDlg& page, const std::function<bool()
 // read and decoded, the recorder read whole, the difference, the review
 // dialog made and shown) against the floor of the exchanges it needs, a
 // read-all.
-void BenchReview(std::ostream& out, CVX2200Ctrl& ctrl, const std::string& strFile)
+void BenchReview(std::ostream& out, CVX2200Ctrl& ctrl, const std::string& strFile, const char* pszWhere, int nRounds)
 {
-    constexpr int ROUNDS = 30;
     std::vector<double> floor;
     std::vector<double> review;
     std::vector<double> dialog;
-    for (int r = 0; r < ROUNDS; ++r) {
+    for (int r = 0; r < nRounds; ++r) {
         floor.push_back(TimeUs([&] {
             CSettingsImage current;
             return ctrl.ReadAllSettings(current) == CVX2200Ctrl::STATUS_OK;
@@ -160,12 +159,31 @@ void BenchReview(std::ostream& out, CVX2200Ctrl& ctrl, const std::string& strFil
             return true;
         }));
     }
-    char szLine[300];
+    char szLine[400];
     std::snprintf(szLine, sizeof szLine,
-                  "remote upload review (file chosen to differences shown): median %.0f us, of which the dialog %.0f us; "
+                  "remote upload review, %s (file chosen to differences shown): median %.0f us, of which the dialog %.0f us; "
                   "read-all floor %.0f us; ratio %.2f (goal <= 1.5)\n",
-                  Median(review), Median(dialog), Median(floor), Median(review) / std::max(1.0, Median(floor)));
+                  pszWhere, Median(review), Median(dialog), Median(floor), Median(review) / std::max(1.0, Median(floor)));
     out << szLine;
+}
+
+// The same against a recorder that takes a millisecond to answer, as one on
+// a network does: loopback answers in microseconds, so there the dialog's own
+// time weighs as no recorder would let it.
+void BenchDelayedReview(std::ostream& out, const std::string& strFile)
+{
+    CRecorderSim::Options options;
+    options.nTraceKeep = 0;
+    options.nAnswerDelayMs = 1;
+    CRecorderSim sim(options);
+    CVX2200Ctrl ctrl;
+    ctrl.SetAskToReconnect(false);
+    if (!sim.Start() || ctrl.Connect("127.0.0.1", sim.Port()) != 0) {
+        out << "remote upload review: the delayed simulator could not be reached\n";
+        return;
+    }
+    BenchReview(out, ctrl, strFile, "recorder answering in 1 ms", 10);
+    ctrl.Disconnect();
 }
 
 } // namespace
@@ -210,7 +228,8 @@ void BenchRemote(std::ostream& out, const std::function<bool()>& fnRoundTrip)
             file.SetValue(k, file.GetValue(k) == 0 ? 1 : 0);
         const std::string strFile = dir.Path() + "other.vxs";
         WriteFileAtomically(strFile, file.Encode());
-        BenchReview(out, *app.GetCtrl(), strFile);
+        BenchReview(out, *app.GetCtrl(), strFile, "loopback", 30);
+        BenchDelayedReview(out, strFile);
     }
     app.DisconnectLink();
 }

@@ -23,7 +23,7 @@ void Usage()
 {
     std::cerr << "usage: vx2200sim [--port N] [--bind ADDR] [--cameras N] [--start \"YYYY-MM-DD hh:mm:ss\"]\n"
                  "                 [--accept-menu-always] [--single-disk] [--clients N] [--lose-camera N[:SECONDS]]\n"
-                 "                 [--fault CODE=KIND[:N]]... [--trace]\n"
+                 "                 [--answer-delay MS] [--fault CODE=KIND[:N]]... [--trace]\n"
                  "fault kinds: " << SimFaultNames() << "\n";
 }
 
@@ -79,6 +79,9 @@ bool ParseArgs(int argc, char** argv, CRecorderSim::Options& options, std::vecto
             options.bSingleDisk = true;
         } else if (strArg == "--clients" && bHasValue) {
             if (!ParseInt(argv[++i], 1, CRecorderSim::MAX_CLIENTS, options.nMaxClients))
+                return false;
+        } else if (strArg == "--answer-delay" && bHasValue) {
+            if (!ParseInt(argv[++i], 0, 1000, options.nAnswerDelayMs))
                 return false;
         } else if (strArg == "--lose-camera" && bHasValue) {
             strLost = argv[++i];

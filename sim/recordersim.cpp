@@ -298,6 +298,8 @@ void CRecorderSim::SendAnswer(CRecorderModel::Answer answer, SimFault fault)
     }
     if (fault == SimFault::Late && !PauseFor(LATE_MS))
         return;
+    if (m_options.nAnswerDelayMs > 0 && !PauseFor(m_options.nAnswerDelayMs))
+        return;
     if (!strAck.empty())
         Record(SimTraceEntry::Direction::Sent, strAck);
     if (!strFrame.empty())

@@ -39,6 +39,7 @@ public:
         int nMaxClients = 1;                // clients served at once, 1..MAX_CLIENTS
         int nLostCamera = 0;                // a camera that stops sending (0: none) ...
         int nLostAfterSeconds = 0;          // ... this long after the clock's start, for good
+        int nAnswerDelayMs = 0;             // every answer waits this long first, as across a network
     };
     static constexpr int MAX_CLIENTS = 8;
 

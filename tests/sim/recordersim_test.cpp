@@ -275,6 +275,26 @@ TEST(RecorderSimClients, ServesSeveralClientsAtOnceWhenToldTo)
     EXPECT_NE(third.QueryStatus(status), 0);
 }
 
+// An answer delay holds back every answer (acknowledgement and frame) by at
+// least its time; within the program's limit the exchange still succeeds.
+TEST(RecorderSimDelay, EveryAnswerWaitsTheDelayFirst)
+{
+    CRecorderSim::Options options = StartingAt({2004, 3, 15, 8, 5, 0});
+    options.nAnswerDelayMs = 150;
+    CRecorderSim sim(options);
+    ASSERT_TRUE(sim.Start());
+    CVX2200Ctrl ctrl;
+    ctrl.SetAskToReconnect(false);
+    ASSERT_EQ(ctrl.Connect("127.0.0.1", sim.Port()), 0);
+    std::array<int, 4> status {};
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(ctrl.QueryStatus(status), 0);
+    ASSERT_EQ(ctrl.KeyPlay(), 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    ASSERT_EQ(ctrl.QueryStatus(status), 0);
+    EXPECT_EQ(status[1], 2);
+}
+
 TEST_F(RecorderSimTest, FaultsLastForTheirCountAfterTheirSkip)
 {
     m_sim.SetFault("BTPL", SimFault::Refuse, 2, 1);
