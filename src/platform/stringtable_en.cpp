@@ -136,6 +136,7 @@ const StringEntry kStringsEnglish[] = {
     {2005, "This event was saved on Windows. It can be deleted once it is imported:\nvx2200store import %1"},
     {2010, "The recorder's settings could not be read: nothing was uploaded."},
     {2011, "The file holds values the setting pages do not offer:%1\n\nUpload them all the same?"},
+    {2012, "The recorder's settings could not be kept in the settings history (%1): nothing was uploaded."},
     // The viewer page's picture ages, zoom, full screen and Image run (%1, %2: what the text names)
     {2100, "Saving %1 / %2"},
     {2101, "No new pictures: %1"},

@@ -136,6 +136,7 @@ const StringEntry kStringsJapanese[] = {
     {2005, "このイベントは Windows で保存されました。取り込んだ後に削除できます:\nvx2200store import %1"},
     {2010, "DVRの設定を読み込めませんでした。何も送信していません。"},
     {2011, "ファイルには設定画面にない値が含まれています:%1\n\nそれでも送信しますか?"},
+    {2012, "DVRの設定を設定履歴(%1)に保存できませんでした。何も送信していません。"},
     // The viewer page's picture ages, zoom, full screen and Image run (%1, %2: what the text names)
     {2100, "保存中 %1 / %2"},
     {2101, "更新なし: %1"},

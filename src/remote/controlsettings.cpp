@@ -36,6 +36,7 @@ constexpr int IDS_FILE_NOT_EXIST = 308;       // "File is not exist."
 constexpr int UPLOAD_WAIT_MS = 2000;
 constexpr int IDS_NOT_READ = 2010;     // "The recorder's settings could not be read: nothing was uploaded."
 constexpr int IDS_OUT_OF_LIST = 2011;  // "The file holds values ... Upload them all the same?"
+constexpr int IDS_NOT_KEPT = 2012;     // "The recorder's settings could not be kept in ... nothing was uploaded."
 const char* const DEFAULT_NAME = "vx2200setting";
 const char* const EXTENSION = "vxs";
 const char* const FILTER_TEXT = "VXS files (*.vxs)\x01*.vxs\x01"
@@ -147,18 +148,21 @@ void CControlDlg::OnUpload()
     const CPageSelection selection = Ticked(review);
     if (!selection.Any() || !OutOfListAccepted(image, selection))
         return;
-    bool bSwitchedOff = false;
     const int s0 = m_nStatus[0];
-    if (s0 == 1 || s0 == 2) {
-        if (!GetPrompter().Confirm(MODE_POWER_OFF_FOR_UPLOAD))
-            return;
+    const bool bSwitchOff = s0 == 1 || s0 == 2;
+    if (bSwitchOff && !GetPrompter().Confirm(MODE_POWER_OFF_FOR_UPLOAD))
+        return;
+    // What the recorder holds is kept before anything changes it, or nothing goes.
+    CSettingsHistory history = History();
+    if (history.Keep(current, CSettingsHistory::Kind::BeforeUpload).empty()) {
+        Message(CStringTable::Format(IDS_NOT_KEPT, {history.Folder()}), MessageIcon::Warning);
+        return;
+    }
+    if (bSwitchOff) {
         if (m_nStatus[2] == 1)
             RecordKey();
         PowerKey();
-        bSwitchedOff = true;
     }
-    CSettingsHistory history = History();
-    history.Keep(current, CSettingsHistory::Kind::BeforeUpload);
     {
         CWaitCursor cursor;
         WaitMilliseconds(UPLOAD_WAIT_MS);
@@ -169,7 +173,7 @@ void CControlDlg::OnUpload()
     }
     history.Keep(selection.Merged(current, image), CSettingsHistory::Kind::Upload);
     GetPrompter().Confirm(MODE_SETTINGS_COMPLETE);
-    RestorePower(bSwitchedOff);
+    RestorePower(bSwitchOff);
     m_btnMenu->setEnabled(true);
 }
 

@@ -50,9 +50,13 @@ bool WriteNew(const std::string& strPath, const std::string& strBytes)
     bool bOk = WriteAll(nFd, strBytes.data(), strBytes.size()) && ::fsync(nFd) == 0;
     bOk = ::fchmod(nFd, 0644) == 0 && bOk;
     bOk = ::close(nFd) == 0 && bOk;
-    // A link, not a rename: a copy already there is never replaced.
+    // A link, not a rename: a copy already there is never replaced. The
+    // caller tells a name taken (EEXIST) from a failure by errno, so the
+    // temporary's removal must not change it.
     bOk = bOk && ::link(strTemp.c_str(), strPath.c_str()) == 0;
+    const int nError = errno;
     ::unlink(strTemp.c_str());
+    errno = nError;
     return bOk;
 }
 

@@ -337,4 +337,28 @@ TEST_F(SettingsFileTest, UploadRefusalsBeforeAnythingIsSwitchedOff)
     EXPECT_EQ(m_prompter.Asks()[1].strText, "The recorder's settings could not be read: nothing was uploaded.");
     EXPECT_EQ(ReceivedCodes(), Joined(Without(ReadAllCodes(), "MVTM"), {"MVTM"})); // the read ends at the refusal
     EXPECT_EQ(m_sim.GetStatus()[0], 1);
+
+    // The recorder's settings cannot be kept (a file stands where the history
+    // goes): told after the power question, nothing is switched off or sent.
+    m_prompter.Clear();
+    m_sim.ClearTrace();
+    m_sim.ClearFaults();
+    const std::string strHistory = m_pApp->GetDataDir() + CSettingsHistory::FOLDER;
+    WriteAll(strHistory, "not a folder");
+    CSettingsImage other;
+    ASSERT_TRUE(other.Decode(strFactory));
+    other.SetValue(SET_RQ, (other.GetValue(SET_RQ) + 1) % 5);
+    WriteAll(m_dir / "other.vxs", other.Encode());
+    m_prompter.AnswerFile(m_dir / "other.vxs");
+    m_prompter.AnswerReview(std::vector<int> {});
+    m_prompter.Answer(1); // switch it off
+    Click(CControlDlg::IDC_UPLOAD);
+    ASSERT_EQ(m_prompter.Asks().size(), 4u);
+    EXPECT_EQ(ConfirmModes(), std::vector<int> {3});
+    EXPECT_EQ(m_prompter.Asks()[3].strText, "The recorder's settings could not be kept in the settings history ("
+                                                + strHistory + "/" + CSettingsHistory::FolderName(m_pApp->GetEntryName(0),
+                                                    m_pApp->GetEntryIP(0), m_pApp->GetEntryPort(0))
+                                                + "): nothing was uploaded.");
+    EXPECT_EQ(ReceivedCodes(), ReadAllCodes());
+    EXPECT_EQ(m_sim.GetStatus()[0], 1);
 }
