@@ -1,5 +1,7 @@
 #include "backup_bench.h"
 
+#include "benchsetup.h"
+
 #include "app/vx2200net.h"
 #include "backup/progressdlg.h"
 #include "image/vximage.h"
@@ -23,7 +25,6 @@
 #include <filesystem>
 #include <memory>
 #include <ostream>
-#include <sched.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -200,18 +201,6 @@ void Report(std::ostream& out, const DialogFigures& d, const ToolFigures& t, con
     out << sz;
     out << "backup goal: at least 49 pictures per second with under 1 % of ticks over 20 ms; vx2200ctl at most 1.3 "
            "times a fetch and a write\n";
-}
-
-// The recorder is another machine: its simulator may take the other
-// processors (the earlier measurements pin every thread to one).
-void UseEveryProcessor()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    const long nCpus = ::sysconf(_SC_NPROCESSORS_ONLN);
-    for (long i = 0; i < nCpus && i < CPU_SETSIZE; ++i)
-        CPU_SET(static_cast<int>(i), &set);
-    ::sched_setaffinity(0, sizeof set, &set);
 }
 
 } // namespace

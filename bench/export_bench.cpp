@@ -1,12 +1,13 @@
 #include "export_bench.h"
 
+#include "benchsetup.h"
+
 #include "export/bundleverifier.h"
 #include "export/evidenceexport.h"
 #include "export/sha256.h"
 #include "platform/fileutil.h"
 #include "platform/scratchdir.h"
 #include "sim/simpicture.h"
-#include "store/picturestamp.h"
 #include "widgets/contactsheetpdf.h"
 
 #include <algorithm>
@@ -52,20 +53,9 @@ std::vector<std::string> BuildEvent(const std::string& strScratch, const std::st
         }
         for (int i = 0; i < nPerCamera; ++i) {
             const SimDateTime t = SimDateTime {2024, 5, 3, 10, 0, 0}.AddSeconds(i);
-            CPictureStamp stamp;
-            stamp.nYear = t.nYear;
-            stamp.nMonth = t.nMonth;
-            stamp.nDay = t.nDay;
-            stamp.nHour = t.nHour;
-            stamp.nMinute = t.nMinute;
-            stamp.nSecond = t.nSecond;
-            stamp.nCamera = nCamera;
-            const fs::path folder = strEvent + "/" + stamp.SecondFolderPath();
-            std::error_code error;
-            fs::create_directories(folder, error);
-            fs::create_hard_link(sources[static_cast<std::size_t>(i % VARIANTS)], folder / stamp.FileName(), error);
-            if (!error)
-                pictures.push_back((folder / stamp.FileName()).string());
+            std::string strPath = LinkStoredPicture(strEvent, t, nCamera, sources[static_cast<std::size_t>(i % VARIANTS)]);
+            if (!strPath.empty())
+                pictures.push_back(std::move(strPath));
         }
     }
     return pictures;

@@ -1,11 +1,12 @@
 #include "fileviewer_bench.h"
 
+#include "benchsetup.h"
+
 #include "app/vx2200net.h"
 #include "fileviewer/fileviewdlg.h"
 #include "platform/scratchdir.h"
 #include "sim/simpicture.h"
 #include "store/filedbase.h"
-#include "store/picturestamp.h"
 #include "store/storewalk.h"
 
 #include <QApplication>
@@ -29,7 +30,6 @@
 #include <jpeglib.h>
 #include <unistd.h>
 
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -76,19 +76,8 @@ int BuildStore(const std::string& strScratch, const std::string& strEvent)
             const SimDateTime dayEnd {2024, 5, DAYS[d], 23, 59, 59};
             for (int i = 0; i < nCount; ++i) {
                 const SimDateTime t = dayEnd.AddSeconds(i - nCount + 1);
-                CPictureStamp stamp;
-                stamp.nYear = t.nYear;
-                stamp.nMonth = t.nMonth;
-                stamp.nDay = t.nDay;
-                stamp.nHour = t.nHour;
-                stamp.nMinute = t.nMinute;
-                stamp.nSecond = t.nSecond;
-                stamp.nCamera = nCamera;
-                const fs::path folder = strEvent + "/" + stamp.SecondFolderPath();
-                std::error_code error;
-                fs::create_directories(folder, error);
-                fs::create_hard_link(sources[static_cast<std::size_t>(i % VARIANTS)], folder / stamp.FileName(), error);
-                nStored += error ? 0 : 1;
+                const std::string& strSource = sources[static_cast<std::size_t>(i % VARIANTS)];
+                nStored += LinkStoredPicture(strEvent, t, nCamera, strSource).empty() ? 0 : 1;
             }
         }
     }

@@ -1,5 +1,7 @@
 #include "sweep_bench.h"
 
+#include "benchsetup.h"
+
 #include "link/vxsocket.h"
 #include "platform/scratchdir.h"
 #include "sweep/fleetsweep.h"
@@ -11,7 +13,6 @@
 #include <fstream>
 #include <netinet/in.h>
 #include <ostream>
-#include <sched.h>
 #include <spawn.h>
 #include <string>
 #include <sys/socket.h>
@@ -103,17 +104,6 @@ long ResidentKb()
 double Seconds(Clock::duration d)
 {
     return std::chrono::duration<double>(d).count();
-}
-
-// Every processor again: the recorders are other machines.
-void UseEveryProcessor()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    const long nCpus = ::sysconf(_SC_NPROCESSORS_ONLN);
-    for (long i = 0; i < nCpus && i < CPU_SETSIZE; ++i)
-        CPU_SET(static_cast<int>(i), &set);
-    ::sched_setaffinity(0, sizeof set, &set);
 }
 
 } // namespace

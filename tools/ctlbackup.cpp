@@ -1,5 +1,8 @@
 #include "ctlbackup.h"
 
+#include "interruptflag.h"
+#include "terminalbar.h"
+
 #include "app/vx2200net.h"
 #include "image/vximage.h"
 #include "link/vx2200ctrl.h"
@@ -14,7 +17,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string_view>
@@ -24,31 +26,11 @@ namespace {
 
 constexpr int EXIT_DATAERR = 65;
 constexpr int EXIT_CANTCREAT = 73;
-constexpr int BAR_WIDTH = 40;
 constexpr int BAR_EVERY = 16; // pictures between redraws of an unchanged bar
 
 // The pickers' range of dates, as the dialog offers them.
 constexpr CCivilTime FIRST_DATE {2004, 1, 1, 0, 0, 0};
 constexpr CCivilTime LAST_DATE {2038, 1, 18, 23, 59, 0};
-
-volatile std::sig_atomic_t g_bInterrupted = 0;
-
-void OnInterrupt(int)
-{
-    g_bInterrupted = 1;
-}
-
-// A handler without SA_RESTART that is taken away by its first signal: a
-// second Ctrl-C ends the program at once.
-void CatchInterrupts()
-{
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    action.sa_flags = SA_RESETHAND;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGTERM, &action, nullptr);
-}
 
 bool IsDigits(std::string_view sv)
 {
@@ -101,12 +83,6 @@ bool InPickerRange(const CCivilTime& t)
 
 class CProgressBar {
 public:
-    CProgressBar() : m_bShown(::isatty(STDERR_FILENO) == 1) {}
-    ~CProgressBar()
-    {
-        if (m_bDrawn)
-            std::fputc('\n', stderr);
-    }
     void Update(const CBackupRun& run)
     {
         if (run.Progress() != m_nLast || run.SavedCount() - m_nLastCount >= BAR_EVERY)
@@ -122,20 +98,14 @@ public:
 private:
     void Draw(int nProgress, int nCount)
     {
-        if (!m_bShown)
+        if (!m_bar.Shown())
             return;
         m_nLast = nProgress;
         m_nLastCount = nCount;
-        const int nFilled = std::clamp(m_nLast, 0, CBackupRun::RANGE) * BAR_WIDTH / CBackupRun::RANGE;
-        std::fprintf(stderr, "\r[%s%s] %3d%%  %d saved", std::string(static_cast<std::size_t>(nFilled), '#').c_str(),
-                     std::string(static_cast<std::size_t>(BAR_WIDTH - nFilled), ' ').c_str(), m_nLast,
-                     m_nLastCount);
-        std::fflush(stderr);
-        m_bDrawn = true;
+        m_bar.Draw(nProgress * 100 / CBackupRun::RANGE, std::to_string(nCount) + " saved");
     }
 
-    bool m_bShown;
-    bool m_bDrawn = false;
+    CTerminalBar m_bar;
     int m_nLast = -1;
     int m_nLastCount = 0;
 };
@@ -253,16 +223,16 @@ int RunBackup(CVX2200Ctrl& ctrl, const CBackupJob& job)
         return nStatus;
     }
     ReportKeptAside(db);
-    CatchInterrupts();
+    CInterruptFlag::Catch();
     {
         CProgressBar bar;
         while (run.IsFetching()) {
-            if (g_bInterrupted)
+            if (CInterruptFlag::IsSet())
                 run.Stop();
             run.Step();
             bar.Update(run);
         }
-        bar.Finish(run, g_bInterrupted != 0);
+        bar.Finish(run, CInterruptFlag::IsSet());
     }
     // A run that saved nothing takes its event back.
     run.Conclude();
@@ -271,7 +241,7 @@ int RunBackup(CVX2200Ctrl& ctrl, const CBackupJob& job)
         std::cerr << "vx2200ctl: backup: a picture could not be written below " << run.EventFolder() << "\n";
         return EXIT_CANTCREAT;
     }
-    if (g_bInterrupted)
+    if (CInterruptFlag::IsSet())
         return CBackupJob::EXIT_INTERRUPTED;
     if (run.EndedEarly()) {
         std::cerr << "vx2200ctl: backup: ended before " << job.end.Format() << " (the recorder's pictures stopped"

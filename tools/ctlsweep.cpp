@@ -2,13 +2,13 @@
 
 #include "ctlbook.h"
 #include "ctlcommands.h"
+#include "interruptflag.h"
 #include "platform/parseint.h"
 #include "sweep/fleetsweep.h"
 #include "sweep/healthjson.h"
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -21,24 +21,6 @@ namespace {
 
 constexpr int EXIT_INTERRUPTED = 130;
 constexpr auto POLL_EVERY = std::chrono::milliseconds(50);
-
-volatile std::sig_atomic_t g_bInterrupted = 0;
-
-void OnInterrupt(int)
-{
-    g_bInterrupted = 1;
-}
-
-// The first signal cancels the sweep; a second ends the program at once.
-void CatchInterrupts()
-{
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    action.sa_flags = SA_RESETHAND;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGTERM, &action, nullptr);
-}
 
 struct Column {
     const char* pszHeading;
@@ -217,14 +199,15 @@ int RunSweep(const CCtlCommandLine& cl)
     if (const int nExit = ChooseEntries(cl, entries, options.check.strDataDir))
         return nExit;
 
-    CatchInterrupts();
+    // The first signal cancels the sweep; a second ends the program at once.
+    CInterruptFlag::Catch();
     CFleetSweep sweep(entries, options);
     sweep.Start();
     int nCounts[3] = {};
     {
         CProgressLine progress;
         while (!sweep.IsDone()) {
-            if (g_bInterrupted)
+            if (CInterruptFlag::IsSet())
                 sweep.Cancel();
             std::this_thread::sleep_for(POLL_EVERY);
             for (const CRecorderHealth& h : sweep.TakeFinished())
@@ -238,7 +221,7 @@ int RunSweep(const CCtlCommandLine& cl)
         std::cout << CHealthJson::Array(results);
     else
         PrintTable(results);
-    if (g_bInterrupted) {
+    if (CInterruptFlag::IsSet()) {
         std::cerr << "vx2200ctl: sweep: interrupted; " << sweep.Finished() << " of " << sweep.Total()
                   << " recorders swept\n";
         return EXIT_INTERRUPTED;

@@ -171,8 +171,9 @@ void CHealthCheck::ReadFailures(CVX2200Ctrl& ctrl, const Options& options, CReco
     const LogRecord* pStore = ctrl.LogStore(LogRecord::FAILURE, nSlots);
     const std::string strFolder = options.strDataDir.empty() ? std::string() : CSweepState::Folder(options.strDataDir);
     const std::string strPath = strFolder + CSweepState::FileName(h.entry.strIP, h.entry.nPort);
+    const bool bStored = !strFolder.empty() && PathExists(strPath);
     std::optional<std::string> stored;
-    if (!strFolder.empty() && PathExists(strPath))
+    if (bStored)
         stored = ReadFileBytes(strPath, CSweepState::MAX_FILE_BYTES + 1);
     const std::optional<CSweepState> previous = stored ? CSweepState::Parse(*stored) : std::nullopt;
     const std::string strCount = Number(CSweepState::CountRecords(pStore, nSlots));
@@ -182,8 +183,7 @@ void CHealthCheck::ReadFailures(CVX2200Ctrl& ctrl, const Options& options, CReco
             h.reasons.push_back({CHealthReason::NEW_FAILURES, {Number(*h.newFailures), FailureText(*pNewest)}});
     } else {
         h.newFailures = 0;
-        const bool bDamaged = !strFolder.empty() && PathExists(strPath);
-        h.reasons.push_back({bDamaged ? CHealthReason::STATE_DAMAGED : CHealthReason::FIRST_SWEEP, {strCount}});
+        h.reasons.push_back({bStored ? CHealthReason::STATE_DAMAGED : CHealthReason::FIRST_SWEEP, {strCount}});
     }
     if (strFolder.empty())
         return;

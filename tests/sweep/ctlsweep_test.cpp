@@ -12,25 +12,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
-#include <sys/socket.h>
-#include <netinet/in.h>
-#include <unistd.h>
 
 namespace {
 
 using json = nlohmann::json;
 
+// A loopback port where nothing listens: a simulator's, once it has stopped.
 int DeadPort()
 {
-    const int h = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr {};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t n = sizeof addr;
-    ::bind(h, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::getsockname(h, reinterpret_cast<sockaddr*>(&addr), &n);
-    ::close(h);
-    return ntohs(addr.sin_port);
+    CRecorderSim gone;
+    gone.Start();
+    return gone.Port();
 }
 
 const std::set<std::string> kSweepKeys = {"name", "host", "port", "reachable", "clock_offset_s", "power",

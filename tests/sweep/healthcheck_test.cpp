@@ -15,9 +15,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <sys/socket.h>
-#include <netinet/in.h>
-#include <unistd.h>
 
 namespace {
 
@@ -45,18 +42,12 @@ std::string Texts(const CRecorderHealth& h)
     return str;
 }
 
-// A loopback port where nothing listens: one the kernel gave and took back.
+// A loopback port where nothing listens: a simulator's, once it has stopped.
 int DeadPort()
 {
-    const int h = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr {};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t n = sizeof addr;
-    ::bind(h, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::getsockname(h, reinterpret_cast<sockaddr*>(&addr), &n);
-    ::close(h);
-    return ntohs(addr.sin_port);
+    CRecorderSim gone;
+    gone.Start();
+    return gone.Port();
 }
 
 class HealthCheckTest : public ::testing::Test {

@@ -17,9 +17,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -37,18 +34,12 @@ constexpr ShotRecorder kRecorders[] = {
     {"Office", {1, 2, 1, 0}, 0},
 };
 
-// A loopback port where nothing listens.
+// A loopback port where nothing listens: a simulator's, once it has stopped.
 int DeadPort()
 {
-    const int h = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr {};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t n = sizeof addr;
-    ::bind(h, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::getsockname(h, reinterpret_cast<sockaddr*>(&addr), &n);
-    ::close(h);
-    return ntohs(addr.sin_port);
+    CRecorderSim gone;
+    gone.Start();
+    return gone.Port();
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 
 #include "storetext.h"
 
+#include "interruptflag.h"
+#include "terminalbar.h"
+
 #include "app/vx2200net.h"
 #include "export/bundleverifier.h"
 #include "export/evidenceexport.h"
@@ -14,7 +17,6 @@
 #include <QApplication>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <unistd.h>
@@ -24,50 +26,20 @@ using namespace storetext;
 namespace {
 
 constexpr int EXIT_INTERRUPTED = 130;
-constexpr int BAR_WIDTH = 40;
-
-volatile std::sig_atomic_t g_bInterrupted = 0;
-
-void OnInterrupt(int)
-{
-    g_bInterrupted = 1;
-}
-
-void CatchInterrupts()
-{
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    action.sa_flags = SA_RESETHAND; // a second Ctrl-C ends the program at once
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGTERM, &action, nullptr);
-}
-
 // A bar on standard error while it is a terminal.
 class CExportBar {
 public:
-    CExportBar() : m_bShown(::isatty(STDERR_FILENO) == 1) {}
-    ~CExportBar()
-    {
-        if (m_bDrawn)
-            std::fputc('\n', stderr);
-    }
     void Update(std::size_t nDone, std::size_t nTotal)
     {
         const int nPercent = nTotal ? static_cast<int>(nDone * 100 / nTotal) : 100;
-        if (!m_bShown || nPercent == m_nLast)
+        if (!m_bar.Shown() || nPercent == m_nLast)
             return;
         m_nLast = nPercent;
-        const int nFilled = nPercent * BAR_WIDTH / 100;
-        std::fprintf(stderr, "\r[%s%s] %3d%%  %zu of %zu pictures", std::string(static_cast<std::size_t>(nFilled), '#').c_str(),
-                     std::string(static_cast<std::size_t>(BAR_WIDTH - nFilled), ' ').c_str(), nPercent, nDone, nTotal);
-        std::fflush(stderr);
-        m_bDrawn = true;
+        m_bar.Draw(nPercent, std::to_string(nDone) + " of " + std::to_string(nTotal) + " pictures");
     }
 
 private:
-    bool m_bShown;
-    bool m_bDrawn = false;
+    CTerminalBar m_bar;
     int m_nLast = -1;
 };
 
@@ -151,13 +123,13 @@ int RunExport(const CExportRequestArgs& args, const std::string& strProgDir, con
                                                                                    : EXIT_CANTCREAT;
         return Fail(nExit, Escaped(exporter.Error()));
     }
-    CatchInterrupts();
+    CInterruptFlag::Catch();
     {
         CExportBar bar;
-        while (!g_bInterrupted && exporter.Step()) {
+        while (!CInterruptFlag::IsSet() && exporter.Step()) {
             bar.Update(exporter.DonePictures(), exporter.TotalPictures());
         }
-        if (g_bInterrupted)
+        if (CInterruptFlag::IsSet())
             exporter.Cancel();
         else
             bar.Update(exporter.DonePictures(), exporter.TotalPictures());
