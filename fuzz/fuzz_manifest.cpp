@@ -5,7 +5,27 @@
 #include "export/manifest.h"
 
 #include <cstdint>
+#include <sstream>
 #include <string>
+
+namespace {
+
+// Names a file inside the bundle: relative, and no component empty, "." or
+// "..". A name that only begins with two dots ("..notes") is a file like any.
+bool StaysInside(const std::string& strPath)
+{
+    if (strPath.empty() || strPath.front() == '/' || strPath.back() == '/')
+        return false;
+    std::istringstream parts(strPath);
+    std::string strPart;
+    while (std::getline(parts, strPart, '/')) {
+        if (strPart.empty() || strPart == "." || strPart == "..")
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSize)
 {
@@ -18,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
         return 0;
     }
     for (const CManifest::Line& line : *lines) {
-        if (!CManifest::IsSafePath(line.strPath) || line.strPath.find("..") == 0 || line.strHash.size() != 64)
+        if (!CManifest::IsSafePath(line.strPath) || !StaysInside(line.strPath) || line.strHash.size() != 64)
             __builtin_trap();
     }
     const auto again = CManifest::Parse(CManifest::Format(*lines), strError);

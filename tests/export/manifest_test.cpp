@@ -53,4 +53,7 @@ TEST(Manifest, TrustsNoLine)
     }
     std::string strError;
     EXPECT_TRUE(CManifest::Parse("", strError).has_value());
+    // Names that only begin or end with dots are files like any other.
+    for (const char* pszPath : {"..notes", "pictures/..x.jpg", "x..", "pictures/.hidden"})
+        EXPECT_TRUE(CManifest::Parse(HASH + "  " + pszPath + "\n", strError).has_value()) << pszPath << ": " << strError;
 }
